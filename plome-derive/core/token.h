@@ -1,0 +1,72 @@
+// The token model shared by the bridge, the parser and the token builder.
+//
+// A token stream is a flat array of tokens: identifiers, single punctuation characters, literals,
+// and an Open/Close pair around the contents of each delimited group. An Open token knows how far
+// away its Close is, so a cursor can step over a whole group in O(1).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace plome {
+
+// A span is a 32-bit handle into the table of spans that the Rust side owns. The top two bits
+// say what kind of handle it is; the low 30 bits are the index of an input token.
+using Span = uint32_t;
+
+constexpr uint32_t kSpanIndexMask = 0x3FFFFFFFu;
+constexpr uint32_t kSpanInput = 0u << 30;        // the span of input token #index
+constexpr uint32_t kSpanCallSiteAt = 1u << 30;   // call-site resolution located at input token #index
+constexpr uint32_t kSpanMixedSiteAt = 2u << 30;  // mixed-site resolution located at input token #index
+constexpr uint32_t kSpanSpecial = 3u << 30;      // one of the two spans below
+constexpr Span kCallSite = kSpanSpecial | 0u;
+constexpr Span kMixedSite = kSpanSpecial | 1u;
+
+constexpr Span input_span(uint32_t index) { return kSpanInput | (index & kSpanIndexMask); }
+
+// Span::call_site().located_at(at): call-site hygiene, reported where `at` points.
+constexpr Span call_site_located_at(Span at) {
+  return (at & ~kSpanIndexMask) == kSpanSpecial ? kCallSite : (kSpanCallSiteAt | (at & kSpanIndexMask));
+}
+
+// Span::mixed_site().located_at(at): resolves with the derive crate's own edition.
+constexpr Span mixed_site_located_at(Span at) {
+  return (at & ~kSpanIndexMask) == kSpanSpecial ? kMixedSite : (kSpanMixedSiteAt | (at & kSpanIndexMask));
+}
+
+enum class TokenKind : uint8_t { Ident = 0, Punct = 1, Literal = 2, Open = 3, Close = 4 };
+enum class Delimiter : uint8_t { Paren = 0, Brace = 1, Bracket = 2, None = 3 };
+enum class Spacing : uint8_t { Alone = 0, Joint = 1 };
+
+constexpr uint32_t kNoSource = 0xFFFFFFFFu;
+
+struct Token {
+  // Identifier text (a raw identifier keeps `r#`), the punctuation character, or the literal as
+  // written. Empty for Open and Close. The text lives as long as the buffer that holds the token.
+  std::string_view text;
+  Span span = kCallSite;
+  // Index of the input token this one is a copy of, or kNoSource for a token the system wrote.
+  uint32_t source = kNoSource;
+  // For Open: number of tokens from this one to its Close (Close is at this + group_len).
+  uint32_t group_len = 0;
+  TokenKind kind = TokenKind::Ident;
+  Spacing spacing = Spacing::Alone;  // punctuation only
+  Delimiter delim = Delimiter::Paren;  // Open and Close only
+
+  bool is_ident() const { return kind == TokenKind::Ident; }
+  bool is_ident(std::string_view word) const { return kind == TokenKind::Ident && text == word; }
+  bool is_punct() const { return kind == TokenKind::Punct; }
+  bool is_punct(char c) const { return kind == TokenKind::Punct && text.size() == 1 && text[0] == c; }
+  bool is_literal() const { return kind == TokenKind::Literal; }
+  bool is_open() const { return kind == TokenKind::Open; }
+  bool is_open(Delimiter d) const { return kind == TokenKind::Open && delim == d; }
+  bool is_close() const { return kind == TokenKind::Close; }
+  bool joint() const { return spacing == Spacing::Joint; }
+};
+
+// An identifier's text without a leading `r#`.
+constexpr std::string_view unraw(std::string_view ident) {
+  return ident.size() > 2 && ident[0] == 'r' && ident[1] == '#' ? ident.substr(2) : ident;
+}
+
+}  // namespace plome

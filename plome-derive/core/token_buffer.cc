@@ -4,7 +4,7 @@ namespace plome {
 
 void TokenBuffer::push_owned(Token token, std::string_view text) {
   owned_.push_back(OwnedText{tokens_.size(), storage_.size(), text.size()});
-  storage_.append(text);
+  storage_.insert(storage_.end(), text.begin(), text.end());
   token.text = std::string_view();
   tokens_.push_back(token);
 }

@@ -1,7 +1,6 @@
 // An owned token stream and the cursor that walks it without copying.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "token.h"
@@ -40,7 +39,8 @@ class TokenBuffer {
   };
   std::vector<Token> tokens_;
   std::vector<size_t> open_stack_;
-  std::string storage_;
+  // A vector, not a string: moving it keeps the address that finished tokens point into.
+  std::vector<char> storage_;
   std::vector<OwnedText> owned_;
 };
 

@@ -18,7 +18,7 @@ extern "C" {
 enum {
   PLOME_IDENT = 0,          // in: identifier; out: new identifier from text (`r#` prefix makes it raw)
   PLOME_PUNCT = 1,          // punctuation character text[0]; flag is the spacing (0 alone, 1 joint)
-  PLOME_LITERAL = 2,        // in: literal; out: new string literal whose value is text
+  PLOME_LITERAL = 2,        // in: literal; out: new literal parsed from text as written (`"msg"`)
   PLOME_OPEN = 3,           // group start; flag is the delimiter (0 () 1 {} 2 [] 3 none)
   PLOME_CLOSE = 4,          // group end
   PLOME_COPY = 5,           // out only: the input identifier or literal #source, with span `span`

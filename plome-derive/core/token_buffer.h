@@ -12,6 +12,8 @@ namespace plome {
 class TokenBuffer {
  public:
   TokenBuffer() = default;
+  // Takes tokens whose texts outlive the buffer and whose groups already know their lengths.
+  explicit TokenBuffer(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
   TokenBuffer(const TokenBuffer&) = delete;
   TokenBuffer& operator=(const TokenBuffer&) = delete;
   TokenBuffer(TokenBuffer&&) = default;

@@ -1,0 +1,35 @@
+// A bump allocator that owns every syntax node and every token the core makes during one
+// derive invocation. Everything it holds is trivially destructible, so dropping the arena
+// frees it all at once.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace plome {
+
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  void* allocate(size_t bytes, size_t align);
+
+  template <class T>
+  T* make_array(size_t n) {
+    return static_cast<T*>(allocate(sizeof(T) * (n ? n : 1), alignof(T)));
+  }
+
+  // A copy of `text` that lives as long as the arena.
+  std::string_view copy_text(std::string_view text);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* cur_ = nullptr;
+  char* end_ = nullptr;
+};
+
+}  // namespace plome

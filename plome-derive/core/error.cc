@@ -1,0 +1,22 @@
+#include "error.h"
+
+#include "token_builder.h"
+
+namespace plome {
+
+void append_compile_errors(const Error& error, TokenBuilder& out) {
+  for (const ErrorMessage& m : error.messages) {
+    // ::core::compile_error! { "message" }
+    Span root = mixed_site_located_at(m.start);
+    out.punct("::", root);
+    out.ident("core", root);
+    out.punct("::", m.start);
+    out.ident("compile_error", m.start);
+    out.punct("!", m.start);
+    out.open(Delimiter::Brace, m.end);
+    out.string_literal(m.text, m.end);
+    out.close();
+  }
+}
+
+}  // namespace plome

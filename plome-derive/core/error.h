@@ -1,0 +1,34 @@
+// The error value of a rejection that reaches the user as compile errors, and its conversion
+// into `::core::compile_error! { "..." }` invocations.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "token.h"
+
+namespace plome {
+
+class TokenBuilder;
+
+struct ErrorMessage {
+  std::string text;
+  Span start = kCallSite;
+  Span end = kCallSite;
+};
+
+struct Error {
+  std::vector<ErrorMessage> messages;  // never empty once made
+
+  static Error at(Span span, std::string text) { return Error{{ErrorMessage{std::move(text), span, span}}}; }
+  static Error between(Span start, Span end, std::string text) {
+    return Error{{ErrorMessage{std::move(text), start, end}}};
+  }
+};
+
+// Appends one `::core::compile_error! { "message" }` per message, in order. The path and the
+// `!` carry the message's start span, the braced literal its end span. The leading `::` and
+// `core` resolve at the mixed site so that the path names the core library in every edition.
+void append_compile_errors(const Error& error, TokenBuilder& out);
+
+}  // namespace plome

@@ -1,0 +1,28 @@
+// The derive's entry and its generator.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arena.h"
+#include "syntax.h"
+#include "token_buffer.h"
+
+namespace plome {
+
+// What one invocation hands back: the output tokens, or the message of a panic (a union, or an
+// internal consistency failure), which the Rust side raises.
+struct Expansion {
+  std::vector<Token> tokens;
+  std::optional<std::string> panic;
+};
+
+// The entry: parses the item; a parse failure becomes compile-error tokens, anything else goes
+// to the generator.
+Expansion plomeable_derive(Arena& arena, const TokenBuffer& input);
+
+// The generator: the analysis, the choice of form, and the chosen form's tokens.
+Expansion plomeable_derive_impl(Arena& arena, const Node& item);
+
+}  // namespace plome

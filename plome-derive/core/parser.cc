@@ -1,0 +1,158 @@
+// The parser's cursor, tree-building and error machinery; the grammar rules are in parse_*.cc.
+#include "parser.h"
+
+namespace plome {
+
+Parser::Parser(Arena& arena, Cursor input) : arena_(arena), tree_(arena) { scopes_.push_back(input); }
+
+bool Parser::at_punct(char c, size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_punct(c);
+}
+
+bool Parser::at_op(std::string_view op, size_t n) const {
+  for (size_t i = 0; i < op.size(); ++i) {
+    const Token* t = peek(n + i);
+    if (!t || !t->is_punct(op[i])) return false;
+    if (i + 1 < op.size() && !t->joint()) return false;
+  }
+  return true;
+}
+
+bool Parser::at_word(std::string_view word, size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_ident(word);
+}
+
+bool Parser::at_ident(size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_ident();
+}
+
+bool Parser::at_lifetime(size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_punct('\'') && t->joint() && at_ident(n + 1);
+}
+
+bool Parser::at_literal(size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_literal();
+}
+
+bool Parser::at_open(Delimiter d, size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_open(d);
+}
+
+void Parser::bump() {
+  Cursor& c = scope();
+  if (c.eof()) return;
+  tree_.token(c.pos);
+  ++c.pos;
+}
+
+void Parser::bump_n(size_t n) {
+  for (size_t i = 0; i < n; ++i) bump();
+}
+
+void Parser::bump_tree() {
+  Cursor& c = scope();
+  if (c.eof()) return;
+  Cursor after = c.next();
+  for (const Token* t = c.pos; t != after.pos; ++t) tree_.token(t);
+  c = after;
+}
+
+bool Parser::eat_punct(char c) {
+  if (!at_punct(c)) return false;
+  bump();
+  return true;
+}
+
+bool Parser::eat_op(std::string_view op) {
+  if (!at_op(op)) return false;
+  bump_n(op.size());
+  return true;
+}
+
+bool Parser::eat_word(std::string_view word) {
+  if (!at_word(word)) return false;
+  bump();
+  return true;
+}
+
+bool Parser::expect_punct(char c, std::string_view what) {
+  return eat_punct(c) || error_here("expected " + std::string(what));
+}
+
+bool Parser::expect_op(std::string_view op, std::string_view what) {
+  return eat_op(op) || error_here("expected " + std::string(what));
+}
+
+bool Parser::expect_word(std::string_view word, std::string_view what) {
+  return eat_word(word) || error_here("expected " + std::string(what));
+}
+
+bool Parser::expect_ident(std::string_view what) {
+  if (!at_ident()) return error_here("expected " + std::string(what));
+  bump();
+  return true;
+}
+
+// Lifetime: 'a  'static  '_  'r#a
+bool Parser::parse_lifetime() {
+  if (!at_lifetime()) return error_here("expected lifetime");
+  start(NodeKind::Lifetime);
+  bump_n(2);
+  finish();
+  return true;
+}
+
+void Parser::enter_group() {
+  Cursor& c = scope();
+  tree_.token(c.pos);
+  Cursor inner = c.inside();
+  c = c.next();
+  scopes_.push_back(inner);
+}
+
+bool Parser::leave_group() {
+  const Cursor inner = scope();
+  if (!inner.eof()) return error_here("unexpected token");
+  scopes_.pop_back();
+  tree_.token(inner.end);
+  return true;
+}
+
+bool Parser::error_at(const Token* token, std::string message) {
+  if (!error_) error_ = Error::at(token ? token->span : kCallSite, std::move(message));
+  return false;
+}
+
+bool Parser::error_here(std::string message) {
+  const Cursor& c = scope();
+  // At the end of a group, point at the group (its closing delimiter); at the end of the whole
+  // input, at the derive's call site.
+  const Token* at = c.eof() ? (scopes_.size() > 1 ? c.end : nullptr) : c.pos;
+  if (c.eof() && message.rfind("expected", 0) == 0) message = "unexpected end of input, " + message;
+  return error_at(at, std::move(message));
+}
+
+bool Parser::enter_nesting(std::string_view what) {
+  if (++nesting_ <= kMaxNesting) return true;
+  return error_here(std::string(what) + " nested too deeply");
+}
+
+bool is_strict_keyword(std::string_view w) {
+  static constexpr std::string_view kKeywords[] = {
+      "as",   "break", "const", "continue", "crate", "else",   "enum",  "extern", "false", "fn",
+      "for",  "if",    "impl",  "in",       "let",   "loop",   "match", "mod",    "move",  "mut",
+      "pub",  "ref",   "return", "self",    "Self",  "static", "struct", "super", "trait", "true",
+      "type", "unsafe", "use",  "where",    "while",
+  };
+  for (std::string_view k : kKeywords)
+    if (k == w) return true;
+  return false;
+}
+
+}  // namespace plome

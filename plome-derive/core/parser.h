@@ -1,0 +1,153 @@
+// The parser: recursive descent over one level of token trees at a time, building the syntax
+// tree of syntax.h. Each grammar rule is a short function `bool parse_x(Parser&)` that appends
+// the node it parsed to the node being built and returns false on the first error, which the
+// Parser keeps. The rules live one file per syntax area (parse_item.cc, parse_attr.cc,
+// parse_generics.cc, parse_path.cc, parse_type.cc, parse_expr.cc, parse_stmt.cc, parse_pat.cc).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error.h"
+#include "syntax.h"
+#include "token_buffer.h"
+
+namespace plome {
+
+// How deep rules may recurse (types in types, expressions in expressions, ...). The compiler
+// itself hands over at least 1000 levels; beyond this limit the parser reports an error
+// instead of overflowing the stack.
+constexpr int kMaxNesting = 1536;
+
+class Parser {
+ public:
+  Parser(Arena& arena, Cursor input);
+
+  Arena& arena() { return arena_; }
+  TreeBuilder& tree() { return tree_; }
+
+  // ---- Looking at the current level ----
+  bool at_end() const { return scope().eof(); }
+  // The n-th token tree ahead at this level (a group is one), or nullptr.
+  const Token* peek(size_t n = 0) const { return scope().peek(n); }
+  bool at_punct(char c, size_t n = 0) const;
+  // A run of punctuation written joint, such as "::", "->", "..=" (all but the last joint).
+  bool at_op(std::string_view op, size_t n = 0) const;
+  bool at_word(std::string_view word, size_t n = 0) const;  // an identifier with this exact text
+  bool at_ident(size_t n = 0) const;                         // any identifier token
+  bool at_lifetime(size_t n = 0) const;                      // `'` joint, then an identifier
+  bool at_literal(size_t n = 0) const;
+  bool at_open(Delimiter d, size_t n = 0) const;
+
+  // ---- Building the tree ----
+  void start(NodeKind kind) { tree_.start(kind); }
+  TreeBuilder::Checkpoint checkpoint() const { return tree_.checkpoint(); }
+  void start_at(TreeBuilder::Checkpoint at, NodeKind kind) { tree_.start_at(at, kind); }
+  const Node* finish() { return tree_.finish(); }
+  // Moves the current token (not a group) into the open node.
+  void bump();
+  // bump() n times (the tokens of a joint operator).
+  void bump_n(size_t n);
+  // Moves the current token tree, a whole group included, into the open node as raw tokens.
+  void bump_tree();
+  // bump() if the current token is the punctuation c / the word w; says whether it did.
+  bool eat_punct(char c);
+  bool eat_op(std::string_view op);
+  bool eat_word(std::string_view word);
+  // As eat_*, but a mismatch is an error "expected <what>".
+  bool expect_punct(char c, std::string_view what);
+  bool expect_op(std::string_view op, std::string_view what);
+  bool expect_word(std::string_view word, std::string_view what);
+  bool expect_ident(std::string_view what);
+  // Parses a lifetime as a Lifetime node.
+  bool parse_lifetime();
+
+  // ---- Groups ----
+  // Moves the Open token into the open node and continues inside the group.
+  void enter_group();
+  // Requires the group's contents to be used up ("unexpected token" otherwise), then moves
+  // the Close token into the open node and continues after the group.
+  bool leave_group();
+
+  // ---- Errors ----
+  // Records the error (the first one wins) and returns false, so that rules can
+  // `return p.error_here("expected type");`.
+  bool error_at(const Token* token, std::string message);
+  bool error_here(std::string message);
+  bool failed() const { return error_.has_value(); }
+  const std::optional<Error>& error() const { return error_; }
+
+  // ---- Nesting ----
+  bool enter_nesting(std::string_view what);
+  void leave_nesting() { --nesting_; }
+
+  const Cursor& scope() const { return scopes_.back(); }
+  Cursor& scope() { return scopes_.back(); }
+
+ private:
+  Arena& arena_;
+  TreeBuilder tree_;
+  std::vector<Cursor> scopes_;
+  std::optional<Error> error_;
+  int nesting_ = 0;
+};
+
+// Counts one level of recursion for as long as it lives; false when too deep.
+class Nesting {
+ public:
+  Nesting(Parser& p, std::string_view what) : p_(p), ok_(p.enter_nesting(what)) {}
+  ~Nesting() { p_.leave_nesting(); }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+  explicit operator bool() const { return ok_; }
+
+ private:
+  Parser& p_;
+  bool ok_;
+};
+
+// True for the words that can never be an identifier in any edition (`struct`, `self`, ...).
+bool is_strict_keyword(std::string_view word);
+
+// ---- Grammar rules shared between the syntax areas ----
+// Items (parse_item.cc)
+bool parse_item(Parser& p);            // StructItem | EnumItem | UnionItem
+bool parse_visibility_opt(Parser& p);  // Visibility, if present
+// Attributes (parse_attr.cc)
+bool parse_outer_attrs(Parser& p);     // Attr* (outer)
+bool parse_attrs(Parser& p);           // Attr* (outer or inner)
+// Generics (parse_generics.cc)
+bool parse_generic_params(Parser& p);  // GenericParams
+bool parse_generic_param(Parser& p);   // LifetimeParam | TypeParam | ConstParam
+bool parse_where_clause_opt(Parser& p);
+bool parse_where_predicate(Parser& p); // LifetimePredicate | TypePredicate
+bool parse_for_binder(Parser& p);      // ForBinder
+bool parse_type_bounds(Parser& p);     // TypeBounds (possibly empty)
+// Paths (parse_path.cc)
+enum class PathStyle { Type, Expr, Mod };  // Type: `<` starts arguments; Expr: only `::<`; Mod: none
+bool parse_path(Parser& p, PathStyle style);       // Path
+bool parse_qself_path(Parser& p, PathStyle style); // QSelf? Path, into the open node
+bool parse_generic_args(Parser& p);                // GenericArgs
+// Types (parse_type.cc)
+bool parse_type(Parser& p);                 // any type, bare trait objects with `+` included
+bool parse_type_no_bounds(Parser& p);       // a type where `+` may not follow (after `&`, `as`)
+bool at_type_start(const Parser& p);
+// Expressions (parse_expr.cc)
+bool parse_expr(Parser& p);                 // any expression
+bool parse_expr_no_struct(Parser& p);       // conditions and scrutinees: no struct literal
+bool parse_block_expr(Parser& p);           // BlockExpr
+bool parse_const_arg(Parser& p);            // ConstArg: literal, `-` literal, block, or a path
+// Statements (parse_stmt.cc)
+bool parse_stmt(Parser& p);                 // one statement inside a block
+// Patterns (parse_pat.cc)
+bool parse_pattern(Parser& p);              // Pat, `|` alternatives included
+bool parse_pattern_no_top_alt(Parser& p);   // Pat without top-level `|` (closure parameters)
+
+// Parses the whole stream as one derive input. On failure returns nullptr and sets *error.
+const Node* parse_derive_input(Arena& arena, Cursor input, Error* error);
+// Parses the whole stream as one where predicate (used for the predicates the derive writes).
+const Node* parse_where_predicate_tokens(Arena& arena, Cursor input, Error* error);
+
+}  // namespace plome

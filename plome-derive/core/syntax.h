@@ -1,0 +1,93 @@
+// The syntax tree: one generic node type whose kind says what it is and whose children are the
+// node's tokens and sub-nodes in source order. Rendering a node as written is emitting its
+// tokens in order; the typed views over it (syntax_view.h) find the parts other code reads.
+// Nodes are immutable once built and live in an Arena.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "arena.h"
+#include "token.h"
+
+namespace plome {
+
+enum class NodeKind : uint8_t {
+#define PLOME_NODE(Name) Name,
+#include "syntax_kind.def"
+};
+
+constexpr size_t kNodeKindCount = 0
+#define PLOME_NODE(Name) +1
+#include "syntax_kind.def"
+    ;
+
+const char* kind_name(NodeKind kind);
+
+struct Node;
+
+// One child of a node: exactly one of `token` and `node` is set.
+struct Element {
+  const Token* token = nullptr;
+  const Node* node = nullptr;
+
+  bool is_token() const { return token != nullptr; }
+};
+
+struct Node {
+  NodeKind kind;
+  uint32_t count = 0;
+  const Element* children = nullptr;
+
+  const Element* begin() const { return children; }
+  const Element* end() const { return children + count; }
+  bool is(NodeKind k) const { return kind == k; }
+
+  // The first child node of the given kind, or nullptr.
+  const Node* child(NodeKind k) const;
+  // The first token of the node's rendering (searching into sub-nodes), or nullptr.
+  const Token* first_token() const;
+  // The last token of the node's rendering, or nullptr.
+  const Token* last_token() const;
+};
+
+// Builds nodes bottom-up. Children go onto one shared stack; finishing a node moves its
+// children into the arena. A checkpoint lets a parser wrap what it already built (the left
+// operand of a binary expression) in a node it only now knows it needs.
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(Arena& arena) : arena_(arena) {}
+
+  using Checkpoint = size_t;
+  Checkpoint checkpoint() const { return elements_.size(); }
+
+  void start(NodeKind kind) { frames_.push_back(Frame{kind, elements_.size()}); }
+  void start_at(Checkpoint at, NodeKind kind) { frames_.push_back(Frame{kind, at}); }
+  void token(const Token* token) { elements_.push_back(Element{token, nullptr}); }
+  void node(const Node* node) { elements_.push_back(Element{nullptr, node}); }
+  // Closes the innermost open node and appends it to its parent; returns it.
+  const Node* finish();
+  // Number of open nodes.
+  size_t depth() const { return frames_.size(); }
+
+ private:
+  struct Frame {
+    NodeKind kind;
+    size_t start;
+  };
+  Arena& arena_;
+  std::vector<Element> elements_;
+  std::vector<Frame> frames_;
+};
+
+// A node with the given children, allocated in the arena.
+const Node* make_node(Arena& arena, NodeKind kind, const Element* children, size_t count);
+
+// A copy of the whole tree below `node` whose nodes are all new (tokens are shared: they are
+// immutable).
+const Node* deep_copy(Arena& arena, const Node& node);
+
+// A compact dump for tests: `(PathType (Path (PathSegment Vec (GenericArgs < ... >))))`.
+std::string dump(const Node& node);
+
+}  // namespace plome

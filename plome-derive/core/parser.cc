@@ -143,6 +143,26 @@ bool Parser::enter_nesting(std::string_view what) {
   return error_here(std::string(what) + " nested too deeply");
 }
 
+const Node* parse_all(Arena& arena, Cursor input, bool (*rule)(Parser&), Error* error) {
+  Parser p(arena, input);
+  // A wrapper node collects what the rule appends; it is dropped again.
+  p.start(NodeKind::TokenTrees);
+  bool ok = rule(p) && (p.at_end() || p.error_here("unexpected token"));
+  const Node* wrapper = p.finish();
+  if (ok && wrapper->count == 1 && wrapper->children[0].node) return wrapper->children[0].node;
+  if (ok) p.error_here("expected one syntax node");
+  *error = *p.error();
+  return nullptr;
+}
+
+const Node* parse_derive_input(Arena& arena, Cursor input, Error* error) {
+  return parse_all(arena, input, parse_item, error);
+}
+
+const Node* parse_where_predicate_tokens(Arena& arena, Cursor input, Error* error) {
+  return parse_all(arena, input, parse_where_predicate, error);
+}
+
 bool is_strict_keyword(std::string_view w) {
   static constexpr std::string_view kKeywords[] = {
       "as",   "break", "const", "continue", "crate", "else",   "enum",  "extern", "false", "fn",

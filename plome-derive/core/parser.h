@@ -145,6 +145,8 @@ bool parse_stmt(Parser& p);                 // one statement inside a block
 bool parse_pattern(Parser& p);              // Pat, `|` alternatives included
 bool parse_pattern_no_top_alt(Parser& p);   // Pat without top-level `|` (closure parameters)
 
+// Parses the whole stream with one rule, which must use up every token and make one node.
+const Node* parse_all(Arena& arena, Cursor input, bool (*rule)(Parser&), Error* error);
 // Parses the whole stream as one derive input. On failure returns nullptr and sets *error.
 const Node* parse_derive_input(Arena& arena, Cursor input, Error* error);
 // Parses the whole stream as one where predicate (used for the predicates the derive writes).

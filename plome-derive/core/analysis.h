@@ -1,0 +1,44 @@
+// The analysis: every product the output forms need, computed for every item before a form is
+// chosen. The analysis decides; the forms only write tokens.
+#pragma once
+
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "arena.h"
+#include "lifetimes.h"
+#include "structure.h"
+#include "syntax.h"
+
+namespace plome {
+
+// How one field's type uses the item's generic parameters.
+struct FieldParamUsage {
+  bool uses_lt = false;
+  bool uses_type_params = false;
+};
+
+// Type-parameter names, raw prefix removed; membership by text.
+using TypeParamSet = std::unordered_set<std::string_view>;
+
+enum class Form : uint8_t { LifetimeFree, Rejected, Manual, Automatic };
+
+struct Analysis {
+  const Token* name = nullptr;                 // {NAME}
+  std::vector<const Node*> impl_params;        // {TYPE_PARAMS}: TypeParam nodes without default
+  std::vector<const Token*> type_param_names;  // {TYPE_PARAM_NAMES}, raw prefix kept
+  std::vector<const Node*> where_predicates;   // {WHERE_PREDICATES}: the item's TypePredicates
+  std::vector<const Node*> static_bounds;      // {STATIC_BOUNDS}: `P: 'static` TypePredicates
+  std::string_view lt_name;                    // the item's lifetime name, raw prefix removed
+  TypeParamSet type_params;                    // the type-parameter name set
+  size_t depth = 0;                            // the bound-lifetime depth n
+  StructureView structure;                     // every binding by value
+  std::vector<FieldParamUsage> field_usage;    // one per binding, in view order
+  LifetimeText lt;                             // {LT}
+  LifetimeText lt2;                            // {LT2}
+  Form form = Form::Automatic;
+  Span generics_span = kCallSite;              // for the rejection of several lifetimes
+};
+
+}  // namespace plome

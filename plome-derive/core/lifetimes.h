@@ -1,0 +1,30 @@
+// Lifetime tools shared by the analysis and the output forms.
+#pragma once
+
+#include <string_view>
+
+#include "arena.h"
+#include "syntax.h"
+
+namespace plome {
+
+// A lifetime as the derive writes it: its full text ("'plome") and its span.
+struct LifetimeText {
+  std::string_view text;  // apostrophe included
+  Span span = kCallSite;
+};
+
+// A copy of `ty` in which every lifetime whose name (raw prefix removed) is `lt_ident` is
+// `new_lt`. `ty` is left unchanged; macro bodies and tokens kept as written are not entered.
+const Node* replace_lifetime(Arena& arena, std::string_view lt_ident, const Node& ty, LifetimeText new_lt);
+
+// The identifier that stands for the item's lifetime when it declares none.
+std::string_view ignored_lifetime_ident();  // "_does_not_matter"
+
+// A lifetime with the given full text and the call-site span.
+LifetimeText custom_lt(Arena& arena, std::string_view text);
+
+// `'static` with the call-site span.
+LifetimeText static_lt();
+
+}  // namespace plome

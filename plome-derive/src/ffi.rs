@@ -1,0 +1,135 @@
+//! The C boundary of the core, mirrored from `core/ffi.h`, and its one safe entry.
+
+use std::ffi::{c_char, c_void};
+use std::{ptr, slice, str};
+
+use crate::input::FlatInput;
+
+pub(crate) const PLOME_IDENT: u8 = 0;
+pub(crate) const PLOME_PUNCT: u8 = 1;
+pub(crate) const PLOME_LITERAL: u8 = 2;
+pub(crate) const PLOME_OPEN: u8 = 3;
+pub(crate) const PLOME_CLOSE: u8 = 4;
+pub(crate) const PLOME_COPY: u8 = 5;
+
+const PLOME_STATUS_TOKENS: i32 = 0;
+const PLOME_STATUS_PANIC: i32 = 1;
+
+#[repr(C)]
+pub(crate) struct PlomeInToken {
+    pub kind: u8,
+    pub flag: u8,
+    pub reserved: u16,
+    pub text_offset: u32,
+    pub text_len: u32,
+}
+
+#[repr(C)]
+pub(crate) struct PlomeOutToken {
+    pub kind: u8,
+    pub flag: u8,
+    pub reserved: u16,
+    pub text_offset: u32,
+    pub text_len: u32,
+    pub source: u32,
+    pub span: u32,
+}
+
+#[repr(C)]
+struct PlomeOutput {
+    status: i32,
+    tokens: *const PlomeOutToken,
+    token_count: usize,
+    text: *const c_char,
+    text_len: usize,
+    message: *const c_char,
+    message_len: usize,
+    owner: *mut c_void,
+}
+
+extern "C" {
+    fn plome_derive_expand(
+        tokens: *const PlomeInToken,
+        token_count: usize,
+        text: *const c_char,
+        text_len: usize,
+        out: *mut PlomeOutput,
+    );
+    fn plome_output_free(out: *mut PlomeOutput);
+}
+
+/// The core's answer for one item; the memory it points into is released on drop.
+pub(crate) struct Expansion {
+    raw: PlomeOutput,
+}
+
+/// The output records and the texts they refer to.
+pub(crate) struct OutTokens<'a> {
+    pub tokens: &'a [PlomeOutToken],
+    pub text: &'a str,
+}
+
+impl Expansion {
+    pub(crate) fn run(input: &FlatInput) -> Expansion {
+        let mut raw = PlomeOutput {
+            status: PLOME_STATUS_PANIC,
+            tokens: ptr::null(),
+            token_count: 0,
+            text: ptr::null(),
+            text_len: 0,
+            message: ptr::null(),
+            message_len: 0,
+            owner: ptr::null_mut(),
+        };
+        // SAFETY: the pointers and lengths describe live vectors; the core only reads them
+        // during the call and always fills `raw`.
+        unsafe {
+            plome_derive_expand(
+                input.records.as_ptr(),
+                input.records.len(),
+                input.text.as_ptr().cast(),
+                input.text.len(),
+                &mut raw,
+            );
+        }
+        Expansion { raw }
+    }
+
+    /// The output tokens, or the message the derive must panic with (an owned copy).
+    pub(crate) fn result(&self) -> Result<OutTokens<'_>, String> {
+        let raw = &self.raw;
+        // SAFETY: the core keeps what it points to alive until `plome_output_free`.
+        unsafe {
+            match raw.status {
+                PLOME_STATUS_TOKENS => Ok(OutTokens {
+                    tokens: borrow(raw.tokens, raw.token_count),
+                    text: str::from_utf8(borrow(raw.text.cast::<u8>(), raw.text_len))
+                        .expect("plome-derive: the core wrote text that is not UTF-8"),
+                }),
+                PLOME_STATUS_PANIC => {
+                    Err(String::from_utf8_lossy(borrow(raw.message.cast::<u8>(), raw.message_len)).into_owned())
+                }
+                status => Err(format!("plome-derive: the core answered with unknown status {status}")),
+            }
+        }
+    }
+}
+
+impl Drop for Expansion {
+    fn drop(&mut self) {
+        // SAFETY: `raw` was filled by `plome_derive_expand` and is released exactly once.
+        unsafe { plome_output_free(&mut self.raw) }
+    }
+}
+
+/// A slice over C memory; an empty one may come as a null pointer.
+///
+/// # Safety
+/// When `len` is not zero, `ptr` must point to `len` initialised values that outlive `'a`.
+unsafe fn borrow<'a, T>(ptr: *const T, len: usize) -> &'a [T] {
+    if len == 0 {
+        &[]
+    } else {
+        slice::from_raw_parts(ptr, len)
+    }
+}

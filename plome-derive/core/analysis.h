@@ -2,6 +2,7 @@
 // chosen. The analysis decides; the forms only write tokens.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -40,5 +41,9 @@ struct Analysis {
   Form form = Form::Automatic;
   Span generics_span = kCallSite;              // for the rejection of several lifetimes
 };
+
+// Runs the analysis of a parsed item and chooses its form. Returns false with *panic set when
+// the invocation must stop: a union, or an internal consistency failure.
+bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string* panic);
 
 }  // namespace plome

@@ -1,8 +1,29 @@
-// Placeholder generator until the analysis lands: emits nothing.
+// The generator: the analysis decides the form, the chosen form writes the whole output.
+#include "analysis.h"
+#include "error.h"
+#include "forms.h"
 #include "lib.h"
+#include "token_builder.h"
 
 namespace plome {
 
-Expansion plomeable_derive_impl(Arena&, const Node&) { return Expansion{}; }
+Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
+  Analysis analysis;
+  std::string panic;
+  if (!analyze(arena, item, &analysis, &panic)) return Expansion{{}, std::move(panic)};
+  TokenBuilder out(arena);
+  switch (analysis.form) {
+    case Form::LifetimeFree: emit_lifetime_free(analysis, out); break;
+    case Form::Rejected:
+      append_compile_errors(
+          Error::at(analysis.generics_span, "derive(Plomeable) cannot have multiple lifetime parameters"), out);
+      break;
+    case Form::Manual:
+      if (!emit_manual(arena, analysis, out, &panic)) return Expansion{{}, std::move(panic)};
+      break;
+    case Form::Automatic: emit_automatic(analysis, out); break;
+  }
+  return Expansion{out.take(), std::nullopt};
+}
 
 }  // namespace plome

@@ -21,7 +21,12 @@ const Node* replace_lifetime(Arena& arena, std::string_view lt_ident, const Node
 // The identifier that stands for the item's lifetime when it declares none.
 std::string_view ignored_lifetime_ident();  // "_does_not_matter"
 
-// A lifetime with the given full text and the call-site span.
+// Whether `text` is a well-formed lifetime: an apostrophe, then an identifier (`r#` allowed
+// right after the apostrophe).
+bool is_lifetime_text(std::string_view text);
+
+// A lifetime with the given full text and the call-site span. The text must pass
+// is_lifetime_text; a caller that cannot know it does checks first.
 LifetimeText custom_lt(Arena& arena, std::string_view text);
 
 // `'static` with the call-site span.

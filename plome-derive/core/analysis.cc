@@ -1,0 +1,169 @@
+// The analysis in its fixed order: every product is made for every item, and only then is the
+// form chosen.
+#include "analysis.h"
+
+#include <algorithm>
+#include <string>
+
+#include "parser.h"
+#include "syntax_view.h"
+#include "token_builder.h"
+#include "visitor.h"
+
+namespace plome {
+
+namespace {
+
+constexpr std::string_view kManualProof = "prove_covariance_manually";
+
+// Step 1: the type parameters without their defaults; lifetime and const parameters are left
+// out of the impl's parameter list.
+void collect_impl_params(Arena& arena, const Node* generics, Analysis& a) {
+  if (!generics) return;
+  for (const Node& param : children_of(*generics, NodeKind::TypeParam))
+    a.impl_params.push_back(type_param_without_default(arena, param));
+}
+
+// Step 2. Step 1 only makes type parameters, so the panic guards a broken invariant.
+bool collect_type_param_names(Analysis& a, std::string* panic) {
+  for (const Node* param : a.impl_params) {
+    if (!param->is(NodeKind::TypeParam)) {
+      *panic = "internal error: entered unreachable code";
+      return false;
+    }
+    a.type_param_names.push_back(generic_param_name(*param));
+  }
+  return true;
+}
+
+// Step 3: the type predicates, borrowed; lifetime predicates are dropped.
+void collect_where_predicates(const Node* where_clause, Analysis& a) {
+  if (!where_clause) return;
+  for (const Node& predicate : children_of(*where_clause, NodeKind::TypePredicate))
+    a.where_predicates.push_back(&predicate);
+}
+
+// `P: 'static`, parsed like any predicate. P is the input's own token, keeping its span; the
+// tokens live in the arena as long as the nodes that point at them.
+const Node* static_bound(Arena& arena, const Token& param_name, std::string* panic) {
+  TokenBuilder b(arena);
+  b.token(param_name);
+  b.punct(":");
+  b.lifetime("'static");
+  const std::vector<Token>& built = b.tokens();
+  Token* tokens = arena.make_array<Token>(built.size());
+  std::copy(built.begin(), built.end(), tokens);
+  Error error;
+  const Node* predicate = parse_where_predicate_tokens(arena, Cursor{tokens, tokens + built.size()}, &error);
+  if (!predicate)
+    *panic = "internal error: the bound `" + std::string(param_name.text) +
+             ": 'static` did not parse: " + error.messages[0].text;
+  return predicate;
+}
+
+// Step 4.
+bool make_static_bounds(Arena& arena, Analysis& a, std::string* panic) {
+  for (const Token* name : a.type_param_names) {
+    const Node* predicate = static_bound(arena, *name, panic);
+    if (!predicate) return false;
+    a.static_bounds.push_back(predicate);
+  }
+  return true;
+}
+
+// Step 5: the first lifetime parameter's name, or the name no written lifetime bears.
+std::string_view item_lt_name(const Node* generics) {
+  std::vector<const Node*> lts = lifetime_params(generics);
+  return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
+}
+
+// Step 7: every generic parameter of every kind, then the where clause.
+size_t declarations_depth(const Node* generics, const Node* where_clause) {
+  size_t n = 0;
+  if (generics)
+    for (const Node& param : child_nodes(*generics)) n = std::max(n, check_parameter_for_bound_lts(param));
+  if (where_clause) n = std::max(n, check_where_clause_for_bound_lts(*where_clause));
+  return n;
+}
+
+// Step 8: a union stops the invocation here, before the lifetimes are counted.
+bool build_view(Arena& arena, const Node& item, Analysis& a, std::string* panic) {
+  std::string error;
+  std::optional<StructureView> view = build_structure(arena, item, &error);
+  if (!view) {
+    *panic = "the structure walker could not build its view of the item: Error(\"" + error + "\")";
+    return false;
+  }
+  a.structure = std::move(*view);
+  bind_all(a.structure, BindingStyle::ByValue);
+  return true;
+}
+
+// Step 9: one usage record per binding, in view order; the field types add to the depth.
+void check_fields(Analysis& a) {
+  for (const VariantView& variant : a.structure.variants) {
+    for (const Binding& binding : variant.bindings) {
+      CheckResult result = check_type_for_parameters(a.lt_name, a.type_params, field_type(*binding.field));
+      a.depth = std::max(a.depth, result.bound_lt_depth);
+      a.field_usage.push_back(field_param_usage(result));
+    }
+  }
+}
+
+bool make_lt(Arena& arena, const std::string& text, LifetimeText* lt, std::string* panic) {
+  if (!is_lifetime_text(text)) {
+    *panic = "\"" + text + "\" is not a valid lifetime";
+    return false;
+  }
+  *lt = custom_lt(arena, text);
+  return true;
+}
+
+// Step 10: {LT} has n underscores, {LT2} one more, so neither is declared by any binder.
+bool make_fresh_lts(Arena& arena, Analysis& a, std::string* panic) {
+  std::string underscores(a.depth, '_');
+  return make_lt(arena, "'" + underscores + "plome", &a.lt, panic) &&
+         make_lt(arena, "'_" + underscores + "plome", &a.lt2, panic);
+}
+
+// `#[plome(prove_covariance_manually)]` with any delimiter; every other shape counts for
+// nothing and says nothing.
+bool asks_for_manual_proof(const Node& item) {
+  for (const Node& attr : children_of(item, NodeKind::Attr)) {
+    if (!attr_path_is_word(attr, "plome")) continue;
+    const Token* arg = attr_args_as_ident(attr);
+    if (arg && arg->text == kManualProof) return true;
+  }
+  return false;
+}
+
+Form choose_form(const Node& item, const Node* generics) {
+  size_t lts = lifetime_params(generics).size();
+  if (lts == 0) return Form::LifetimeFree;
+  if (lts > 1) return Form::Rejected;
+  return asks_for_manual_proof(item) ? Form::Manual : Form::Automatic;
+}
+
+}  // namespace
+
+bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string* panic) {
+  Analysis& a = *analysis;
+  const Node* generics = item_generics(item);
+  const Node* where_clause = item_where_clause(item);
+  a.name = item_name(item);
+  collect_impl_params(arena, generics, a);
+  if (!collect_type_param_names(a, panic)) return false;
+  collect_where_predicates(where_clause, a);
+  if (!make_static_bounds(arena, a, panic)) return false;
+  a.lt_name = item_lt_name(generics);
+  for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
+  a.depth = declarations_depth(generics, where_clause);
+  if (!build_view(arena, item, a, panic)) return false;
+  check_fields(a);
+  if (!make_fresh_lts(arena, a, panic)) return false;
+  a.form = choose_form(item, generics);
+  a.generics_span = generics_span(generics);
+  return true;
+}
+
+}  // namespace plome

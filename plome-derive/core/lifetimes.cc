@@ -1,0 +1,69 @@
+#include "lifetimes.h"
+
+#include "fold.h"
+#include "syntax_view.h"
+
+namespace plome {
+
+namespace {
+
+// Puts `new_lt` in the place of every lifetime named `lt_ident`. Only the lifetime hook is
+// its own; every other node is rebuilt from its folded children.
+class ReplaceLifetime : public Fold {
+ public:
+  ReplaceLifetime(Arena& arena, std::string_view lt_ident, LifetimeText new_lt)
+      : Fold(arena), lt_ident_(lt_ident), new_lt_(new_lt) {}
+
+  // The replacement is new tokens, so that it carries the given span and no input token's.
+  const Node* fold_Lifetime(const Node& lifetime) override {
+    if (lifetime_name(lifetime) != lt_ident_) return &lifetime;
+    Token* tokens = arena().make_array<Token>(2);
+    tokens[0] = Token{};
+    tokens[0].kind = TokenKind::Punct;
+    tokens[0].text = "'";
+    tokens[0].spacing = Spacing::Joint;
+    tokens[0].span = new_lt_.span;
+    tokens[1] = Token{};
+    tokens[1].kind = TokenKind::Ident;
+    tokens[1].text = new_lt_.text.substr(1);
+    tokens[1].span = new_lt_.span;
+    const Element children[] = {Element{&tokens[0], nullptr}, Element{&tokens[1], nullptr}};
+    return make_node(arena(), NodeKind::Lifetime, children, 2);
+  }
+
+ private:
+  std::string_view lt_ident_;
+  LifetimeText new_lt_;
+};
+
+bool is_ascii_id_start(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_id_continue(char c) { return is_ascii_id_start(c) || (c >= '0' && c <= '9'); }
+
+}  // namespace
+
+const Node* replace_lifetime(Arena& arena, std::string_view lt_ident, const Node& ty, LifetimeText new_lt) {
+  ReplaceLifetime folder(arena, lt_ident, new_lt);
+  return folder.fold(ty);
+}
+
+std::string_view ignored_lifetime_ident() { return "_does_not_matter"; }
+
+// Beyond ASCII every byte is taken as part of an identifier character: the texts the derive
+// makes are ASCII, and the compiler checks whatever reaches it.
+bool is_lifetime_text(std::string_view text) {
+  if (text.size() < 2 || text[0] != '\'') return false;
+  std::string_view ident = text.substr(1);
+  if (ident.size() > 2 && ident.substr(0, 2) == "r#") ident = ident.substr(2);
+  auto is_start = [](char c) { return is_ascii_id_start(c) || static_cast<unsigned char>(c) >= 0x80; };
+  auto is_continue = [](char c) { return is_ascii_id_continue(c) || static_cast<unsigned char>(c) >= 0x80; };
+  if (!is_start(ident[0])) return false;
+  for (char c : ident.substr(1))
+    if (!is_continue(c)) return false;
+  return true;
+}
+
+LifetimeText custom_lt(Arena& arena, std::string_view text) { return LifetimeText{arena.copy_text(text), kCallSite}; }
+
+LifetimeText static_lt() { return LifetimeText{"'static", kCallSite}; }
+
+}  // namespace plome

@@ -1,0 +1,94 @@
+#include "structure.h"
+
+#include <string>
+
+#include "syntax_view.h"
+
+namespace plome {
+
+namespace {
+
+FieldsShape shape_of(const Node* fields) {
+  if (!fields) return FieldsShape::Unit;
+  return fields->is(NodeKind::NamedFields) ? FieldsShape::Named : FieldsShape::Unnamed;
+}
+
+VariantView make_variant(Arena& arena, const Token* prefix, const Token* name, const Node* fields) {
+  VariantView variant;
+  variant.prefix = prefix;
+  variant.name = name;
+  variant.shape = shape_of(fields);
+  if (!fields) return variant;
+  NodeKind field_kind = variant.shape == FieldsShape::Named ? NodeKind::NamedField : NodeKind::TupleField;
+  for (const Node& field : children_of(*fields, field_kind)) {
+    std::string name_text = "__binding_" + std::to_string(variant.bindings.size());
+    Binding binding;
+    binding.name = arena.copy_text(name_text);
+    binding.span = call_site_located_at(field.first_token()->span);
+    binding.field = &field;
+    variant.bindings.push_back(binding);
+  }
+  return variant;
+}
+
+// `ref mut __binding_0`, `__binding_0`, ...
+void append_binding(const Binding& binding, TokenBuilder& out) {
+  switch (binding.style) {
+    case BindingStyle::ByValue: break;
+    case BindingStyle::Mut: out.ident("mut"); break;
+    case BindingStyle::Ref: out.ident("ref"); break;
+    case BindingStyle::RefMut:
+      out.ident("ref");
+      out.ident("mut");
+      break;
+  }
+  out.ident(binding.name, binding.span);
+}
+
+}  // namespace
+
+std::optional<StructureView> build_structure(Arena& arena, const Node& item, std::string* error) {
+  if (item.is(NodeKind::UnionItem)) {
+    *error = "unexpected unsupported untagged union";
+    return std::nullopt;
+  }
+  StructureView view;
+  const Token* name = item_name(item);
+  if (const Node* variants = item_variants(item)) {
+    for (const Node& variant : children_of(*variants, NodeKind::Variant))
+      view.variants.push_back(make_variant(arena, name, variant_name(variant), variant_fields(variant)));
+  } else {
+    view.variants.push_back(make_variant(arena, nullptr, name, item_fields(item)));
+  }
+  return view;
+}
+
+void bind_all(StructureView& view, BindingStyle style) {
+  for (VariantView& variant : view.variants)
+    for (Binding& binding : variant.bindings) binding.style = style;
+}
+
+// Foo { name: __binding_0, }    Foo(__binding_0,)    E::V
+void append_pattern(const VariantView& variant, TokenBuilder& out) {
+  if (variant.prefix) {
+    out.token(*variant.prefix);
+    out.punct("::");
+  }
+  out.token(*variant.name);
+  if (variant.shape == FieldsShape::Unit) return;
+  bool named = variant.shape == FieldsShape::Named;
+  out.open(named ? Delimiter::Brace : Delimiter::Paren);
+  for (const Binding& binding : variant.bindings) {
+    if (named) {
+      out.token(*field_name(*binding.field));
+      out.punct(":");
+    }
+    append_binding(binding, out);
+    out.punct(",");
+  }
+  out.close();
+}
+
+const Node& field_type(const Node& field) { return declared_type(field); }
+
+}  // namespace plome

@@ -1,0 +1,156 @@
+#include "syntax_view.h"
+
+#include "parser.h"
+
+namespace plome {
+
+namespace {
+
+// The first direct child that is the punctuation token c.
+const Element* find_punct(const Node& node, char c) {
+  for (const Element& e : node)
+    if (e.token && e.token->is_punct(c)) return &e;
+  return nullptr;
+}
+
+const Node* first_child_of(const Node& node, NodeKind a, NodeKind b) {
+  for (const Node& child : child_nodes(node))
+    if (child.is(a) || child.is(b)) return &child;
+  return nullptr;
+}
+
+// Words that an identifier may not be: the strict keywords, the reserved ones and those of
+// later editions, and the lone underscore.
+bool is_keyword(std::string_view word) {
+  static constexpr std::string_view kReserved[] = {
+      "_",     "abstract", "async",   "await",  "become", "box",   "do",    "dyn",
+      "final", "macro",    "override", "priv",  "try",    "typeof", "unsized", "virtual",
+      "yield",
+  };
+  if (is_strict_keyword(word)) return true;
+  for (std::string_view k : kReserved)
+    if (k == word) return true;
+  return false;
+}
+
+}  // namespace
+
+const Token* direct_token(const Node& node, size_t n) {
+  for (const Element& e : node)
+    if (e.token && n-- == 0) return e.token;
+  return nullptr;
+}
+
+// ---- Items ----
+
+// The item's direct tokens are its keyword, its name and possibly a closing `;`: attributes and
+// the visibility are sub-nodes.
+const Token* item_name(const Node& item) { return direct_token(item, 1); }
+const Node* item_generics(const Node& item) { return item.child(NodeKind::GenericParams); }
+const Node* item_where_clause(const Node& item) { return item.child(NodeKind::WhereClause); }
+const Node* item_fields(const Node& item) {
+  return first_child_of(item, NodeKind::NamedFields, NodeKind::TupleFields);
+}
+const Node* item_variants(const Node& item) { return item.child(NodeKind::VariantList); }
+
+// ---- Variants and fields ----
+
+const Token* variant_name(const Node& variant) { return direct_token(variant, 0); }
+const Node* variant_fields(const Node& variant) {
+  return first_child_of(variant, NodeKind::NamedFields, NodeKind::TupleFields);
+}
+
+const Token* field_name(const Node& field) {
+  return field.is(NodeKind::NamedField) ? direct_token(field, 0) : nullptr;
+}
+
+// The type is the field's last child: attributes and visibility come before it.
+const Node& declared_type(const Node& field) { return *field.children[field.count - 1].node; }
+
+// ---- Attributes ----
+
+AttrStyle attr_style(const Node& attr) {
+  const Token* second = direct_token(attr, 1);
+  return second && second->is_punct('!') ? AttrStyle::Inner : AttrStyle::Outer;
+}
+
+const Node& attr_path(const Node& attr) { return *attr.child(NodeKind::Path); }
+
+AttrArgs attr_args(const Node& attr) {
+  if (find_punct(attr, '=')) return AttrArgs::NameValue;
+  return attr.child(NodeKind::TokenTrees) ? AttrArgs::List : AttrArgs::None;
+}
+
+bool attr_path_is_word(const Node& attr, std::string_view word) {
+  const Token* ident = path_bare_ident(attr_path(attr));
+  return ident && ident->text == word;
+}
+
+// A list's TokenTrees holds the whole group: its Open, the tokens inside, its Close.
+const Token* attr_args_as_ident(const Node& attr) {
+  if (attr_args(attr) != AttrArgs::List) return nullptr;
+  const Node& list = *attr.child(NodeKind::TokenTrees);
+  if (list.count != 3) return nullptr;
+  const Token* inside = list.children[1].token;
+  if (!inside || !inside->is_ident() || is_keyword(inside->text)) return nullptr;
+  return inside;
+}
+
+// ---- Generics ----
+
+const Token* generic_param_name(const Node& param) {
+  switch (param.kind) {
+    case NodeKind::LifetimeParam: return &lifetime_ident(lifetime_param_lifetime(param));
+    case NodeKind::ConstParam: return direct_token(param, 1);  // after `const`
+    default: return direct_token(param, 0);
+  }
+}
+
+const Node& lifetime_param_lifetime(const Node& param) { return *param.child(NodeKind::Lifetime); }
+
+const Node* generic_param_default(const Node& param) {
+  const Element* eq = find_punct(param, '=');
+  return eq && eq + 1 != param.end() ? eq[1].node : nullptr;
+}
+
+// `T: Clone = String` keeps `T: Clone`; `T: = String` and `T:` keep `T`, since a parameter
+// renders its colon only in front of bounds.
+const Node* type_param_without_default(Arena& arena, const Node& param) {
+  const Element* eq = find_punct(param, '=');
+  const Element* end = eq ? eq : param.end();
+  const Element* colon = find_punct(param, ':');
+  if (colon && colon < end) {
+    const Element* bounds = colon + 1;
+    bool has_bounds = bounds < end && bounds->node && bounds->node->count > 0;
+    if (!has_bounds) end = colon;
+  }
+  if (end == param.end()) return &param;
+  return make_node(arena, NodeKind::TypeParam, param.begin(), static_cast<size_t>(end - param.begin()));
+}
+
+std::vector<const Node*> lifetime_params(const Node* generics) {
+  std::vector<const Node*> lts;
+  if (!generics) return lts;
+  for (const Node& param : children_of(*generics, NodeKind::LifetimeParam)) lts.push_back(&param);
+  return lts;
+}
+
+Span generics_span(const Node* generics) {
+  bool has_params = generics && !child_nodes(*generics).empty();
+  return has_params ? generics->children[0].token->span : kCallSite;
+}
+
+// ---- Lifetimes and paths ----
+
+const Token& lifetime_ident(const Node& lifetime) { return *lifetime.children[1].token; }
+
+std::string_view lifetime_name(const Node& lifetime) { return unraw(lifetime_ident(lifetime).text); }
+
+// A bare path's only child is one segment, and that segment's only child is its identifier.
+const Token* path_bare_ident(const Node& path) {
+  if (path.count != 1 || !path.children[0].node) return nullptr;
+  const Node& segment = *path.children[0].node;
+  return segment.count == 1 ? segment.children[0].token : nullptr;
+}
+
+}  // namespace plome

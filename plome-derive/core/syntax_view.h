@@ -1,0 +1,120 @@
+// Typed views over the generic syntax tree: the parts of an item, a field, a variant, an
+// attribute, a generic parameter, a lifetime and a path that the analysis, the structure walker
+// and the field type checker read. Each view knows one child layout of syntax_kind.def, so no
+// other code has to.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "arena.h"
+#include "syntax.h"
+#include "token.h"
+
+namespace plome {
+
+// The child nodes of a node, all of them or those of one kind, in order:
+// `for (const Node& attr : children_of(item, NodeKind::Attr))`.
+class NodeRange {
+ public:
+  class Iterator {
+   public:
+    Iterator(const Element* pos, const Element* end, const NodeRange& range) : pos_(pos), end_(end), range_(range) {
+      skip();
+    }
+    const Node& operator*() const { return *pos_->node; }
+    Iterator& operator++() {
+      ++pos_;
+      skip();
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return pos_ != other.pos_; }
+
+   private:
+    void skip() {
+      while (pos_ != end_ && !range_.selects(pos_->node)) ++pos_;
+    }
+    const Element* pos_;
+    const Element* end_;
+    const NodeRange& range_;
+  };
+
+  // Every child node.
+  explicit NodeRange(const Node& node) : node_(node), any_(true) {}
+  // The child nodes of one kind.
+  NodeRange(const Node& node, NodeKind kind) : node_(node), kind_(kind), any_(false) {}
+
+  Iterator begin() const { return Iterator(node_.begin(), node_.end(), *this); }
+  Iterator end() const { return Iterator(node_.end(), node_.end(), *this); }
+  bool empty() const { return !(begin() != end()); }
+
+ private:
+  bool selects(const Node* child) const { return child && (any_ || child->kind == kind_); }
+  const Node& node_;
+  NodeKind kind_ = NodeKind::TokenTrees;
+  bool any_;
+};
+
+// Generic parameters, where predicates and bounds are listed as every child node.
+inline NodeRange child_nodes(const Node& node) { return NodeRange(node); }
+inline NodeRange children_of(const Node& node, NodeKind kind) { return NodeRange(node, kind); }
+
+// The n-th token that is a direct child of the node (tokens of sub-nodes do not count).
+const Token* direct_token(const Node& node, size_t n);
+
+// ---- Items: StructItem, EnumItem, UnionItem ----
+const Token* item_name(const Node& item);
+const Node* item_generics(const Node& item);      // GenericParams, or nullptr
+const Node* item_where_clause(const Node& item);  // WhereClause, or nullptr
+// The NamedFields or TupleFields of a struct or union; nullptr for a unit struct and an enum.
+const Node* item_fields(const Node& item);
+const Node* item_variants(const Node& item);  // VariantList of an enum, or nullptr
+
+// ---- Variants and fields ----
+const Token* variant_name(const Node& variant);
+const Node* variant_fields(const Node& variant);  // NamedFields or TupleFields, or nullptr
+// The name of a NamedField; nullptr for a TupleField.
+const Token* field_name(const Node& field);
+// The declared type of a NamedField or TupleField.
+const Node& declared_type(const Node& field);
+
+// ---- Attributes ----
+enum class AttrStyle : uint8_t { Outer, Inner };
+enum class AttrArgs : uint8_t { None, List, NameValue };
+
+AttrStyle attr_style(const Node& attr);
+const Node& attr_path(const Node& attr);
+AttrArgs attr_args(const Node& attr);
+// True when the path has no leading `::`, one segment without generic arguments, and that
+// segment's identifier is exactly `word` (a raw identifier never is).
+bool attr_path_is_word(const Node& attr, std::string_view word);
+// The arguments read as exactly one identifier that is not a keyword, whatever the delimiter
+// of the list; nullptr for anything else (no list, a name-value, other or more tokens).
+const Token* attr_args_as_ident(const Node& attr);
+
+// ---- Generics ----
+// The identifier of a TypeParam or ConstParam, or the lifetime's identifier of a LifetimeParam.
+const Token* generic_param_name(const Node& param);
+// The lifetime a LifetimeParam declares.
+const Node& lifetime_param_lifetime(const Node& param);
+// The default type or value of a TypeParam or ConstParam, or nullptr.
+const Node* generic_param_default(const Node& param);
+// A TypeParam as the impl declares it: attributes, identifier and (when there are any) `:` and
+// the bounds, without `=` and the default. Shares the parameter's children; no deep copy is
+// needed since nodes never change.
+const Node* type_param_without_default(Arena& arena, const Node& param);
+// The lifetime parameters of a parameter list in order; none for nullptr.
+std::vector<const Node*> lifetime_params(const Node* generics);
+// Where the compiler reports an error about the parameter list. Spans cannot be joined on
+// stable Rust, so it is the span of the `<`; the call-site span when there are no parameters.
+Span generics_span(const Node* generics);
+
+// ---- Lifetimes and paths ----
+const Token& lifetime_ident(const Node& lifetime);
+// The lifetime's name without apostrophe and raw prefix: `'r#a` gives "a".
+std::string_view lifetime_name(const Node& lifetime);
+// The identifier of a path that is one bare name: no leading `::`, one segment, no generic
+// arguments of either form. nullptr for every other path.
+const Token* path_bare_ident(const Node& path);
+
+}  // namespace plome

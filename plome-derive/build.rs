@@ -37,7 +37,9 @@ fn main() {
         if running.len() == jobs {
             finish(running.pop_front().unwrap());
         }
-        let object = out_dir.join(source.file_stem().unwrap()).with_extension("o");
+        let object = out_dir
+            .join(source.file_stem().unwrap())
+            .with_extension("o");
         let mut command = Command::new(&cxx.program);
         command
             .args(["-std=c++17", "-fPIC", OPT_LEVEL, "-Wall", "-Wextra"])
@@ -66,10 +68,13 @@ fn main() {
 /// Lists the `.cc` files of the core in a fixed order and asks for a rerun when any file in
 /// the directory changes, headers included.
 fn core_sources(core_dir: &Path) -> Vec<PathBuf> {
-    let entries = fs::read_dir(core_dir).unwrap_or_else(|e| fail(&format!("cannot read {}: {e}", core_dir.display())));
+    let entries = fs::read_dir(core_dir)
+        .unwrap_or_else(|e| fail(&format!("cannot read {}: {e}", core_dir.display())));
     let mut sources = Vec::new();
     for entry in entries {
-        let path = entry.unwrap_or_else(|e| fail(&format!("cannot read {}: {e}", core_dir.display()))).path();
+        let path = entry
+            .unwrap_or_else(|e| fail(&format!("cannot read {}: {e}", core_dir.display())))
+            .path();
         println!("cargo:rerun-if-changed={}", path.display());
         if path.extension().is_some_and(|ext| ext == "cc") {
             sources.push(path);
@@ -89,8 +94,14 @@ struct Tool {
 
 impl Tool {
     fn from_env(var: &'static str, default: &str, needs: &'static str) -> Tool {
-        let program = env::var_os(var).filter(|v| !v.is_empty()).unwrap_or_else(|| default.into());
-        Tool { program, var, needs }
+        let program = env::var_os(var)
+            .filter(|v| !v.is_empty())
+            .unwrap_or_else(|| default.into());
+        Tool {
+            program,
+            var,
+            needs,
+        }
     }
 
     fn spawn(&self, mut command: Command) -> Child {
@@ -110,11 +121,17 @@ impl Tool {
 /// Waits for one tool run: its diagnostics become cargo warnings on success and the error
 /// output on failure.
 fn finish((target, child): (PathBuf, Child)) {
-    let output = child.wait_with_output().unwrap_or_else(|e| fail(&format!("waiting for the C++ build: {e}")));
+    let output = child
+        .wait_with_output()
+        .unwrap_or_else(|e| fail(&format!("waiting for the C++ build: {e}")));
     let stderr = String::from_utf8_lossy(&output.stderr);
     if !output.status.success() {
         eprint!("{stderr}");
-        fail(&format!("building {} failed ({})", target.display(), output.status));
+        fail(&format!(
+            "building {} failed ({})",
+            target.display(),
+            output.status
+        ));
     }
     for line in stderr.lines().filter(|line| !line.trim().is_empty()) {
         println!("cargo:warning={line}");

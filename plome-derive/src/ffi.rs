@@ -106,10 +106,14 @@ impl Expansion {
                     text: str::from_utf8(borrow(raw.text.cast::<u8>(), raw.text_len))
                         .expect("plome-derive: the core wrote text that is not UTF-8"),
                 }),
-                PLOME_STATUS_PANIC => {
-                    Err(String::from_utf8_lossy(borrow(raw.message.cast::<u8>(), raw.message_len)).into_owned())
-                }
-                status => Err(format!("plome-derive: the core answered with unknown status {status}")),
+                PLOME_STATUS_PANIC => Err(String::from_utf8_lossy(borrow(
+                    raw.message.cast::<u8>(),
+                    raw.message_len,
+                ))
+                .into_owned()),
+                status => Err(format!(
+                    "plome-derive: the core answered with unknown status {status}"
+                )),
             }
         }
     }

@@ -41,8 +41,15 @@ impl FlatInput {
     /// Walks the stream once, depth first, with an explicit stack so that deep nesting does not
     /// grow the call stack.
     pub(crate) fn new(stream: TokenStream) -> FlatInput {
-        let mut input = FlatInput { records: Vec::new(), text: String::new(), origins: Vec::new() };
-        let mut levels = vec![Level { trees: stream.into_iter(), close: None }];
+        let mut input = FlatInput {
+            records: Vec::new(),
+            text: String::new(),
+            origins: Vec::new(),
+        };
+        let mut levels = vec![Level {
+            trees: stream.into_iter(),
+            close: None,
+        }];
         while let Some(level) = levels.last_mut() {
             let offset = input.text.len();
             let Some(tree) = level.trees.next() else {
@@ -53,8 +60,16 @@ impl FlatInput {
             };
             match tree {
                 TokenTree::Group(group) => {
-                    input.push(PLOME_OPEN, delimiter_flag(group.delimiter()), offset, Origin::Delimiter(group.span()));
-                    levels.push(Level { trees: group.stream().into_iter(), close: Some(group.span_close()) });
+                    input.push(
+                        PLOME_OPEN,
+                        delimiter_flag(group.delimiter()),
+                        offset,
+                        Origin::Delimiter(group.span()),
+                    );
+                    levels.push(Level {
+                        trees: group.stream().into_iter(),
+                        close: Some(group.span_close()),
+                    });
                 }
                 TokenTree::Punct(ref punct) => {
                     input.text.push(punct.as_char());

@@ -4,7 +4,10 @@ use std::mem;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-use crate::ffi::{OutTokens, PlomeOutToken, PLOME_CLOSE, PLOME_COPY, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN, PLOME_PUNCT};
+use crate::ffi::{
+    OutTokens, PlomeOutToken, PLOME_CLOSE, PLOME_COPY, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN,
+    PLOME_PUNCT,
+};
 use crate::input::{FlatInput, Origin};
 
 const SPAN_INDEX_MASK: u32 = 0x3FFF_FFFF;
@@ -43,18 +46,28 @@ impl Spans<'_> {
 /// Builds the output stream level by level: the trees of the innermost open group collect in
 /// `trees`, and a close record wraps them into a group of the level around it.
 pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
-    let spans = Spans { origins: &input.origins, call_site: Span::call_site(), mixed_site: Span::mixed_site() };
+    let spans = Spans {
+        origins: &input.origins,
+        call_site: Span::call_site(),
+        mixed_site: Span::mixed_site(),
+    };
     let mut open: Vec<OpenGroup> = Vec::new();
     let mut trees: Vec<TokenTree> = Vec::new();
     for token in output.tokens {
         let tree: TokenTree = match token.kind {
             PLOME_OPEN => {
                 let delimiter = delimiter(token.flag);
-                open.push(OpenGroup { delimiter, span: spans.get(token.span), outer: mem::take(&mut trees) });
+                open.push(OpenGroup {
+                    delimiter,
+                    span: spans.get(token.span),
+                    outer: mem::take(&mut trees),
+                });
                 continue;
             }
             PLOME_CLOSE => {
-                let group = open.pop().expect("plome-derive: the core closed a group it did not open");
+                let group = open
+                    .pop()
+                    .expect("plome-derive: the core closed a group it did not open");
                 let inner = mem::replace(&mut trees, group.outer);
                 let mut tree = Group::new(group.delimiter, TokenStream::from_iter(inner));
                 tree.set_span(group.span);
@@ -70,16 +83,24 @@ pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
             }
             PLOME_IDENT => ident(text(&output, token), spans.get(token.span)).into(),
             PLOME_PUNCT => {
-                let c = text(&output, token).chars().next().expect("plome-derive: the core wrote empty punctuation");
-                let spacing = if token.flag == 0 { Spacing::Alone } else { Spacing::Joint };
+                let c = text(&output, token)
+                    .chars()
+                    .next()
+                    .expect("plome-derive: the core wrote empty punctuation");
+                let spacing = if token.flag == 0 {
+                    Spacing::Alone
+                } else {
+                    Spacing::Joint
+                };
                 let mut punct = Punct::new(c, spacing);
                 punct.set_span(spans.get(token.span));
                 punct.into()
             }
             PLOME_LITERAL => {
                 let text = text(&output, token);
-                let mut literal: Literal =
-                    text.parse().unwrap_or_else(|_| panic!("plome-derive: the core wrote the invalid literal {text}"));
+                let mut literal: Literal = text.parse().unwrap_or_else(|_| {
+                    panic!("plome-derive: the core wrote the invalid literal {text}")
+                });
                 literal.set_span(spans.get(token.span));
                 literal.into()
             }

@@ -27,10 +27,14 @@ pub fn read(stderr: &str, dir: &Path) -> Diagnostics {
             out.rendered.push('\n');
             continue;
         };
-        if diagnostic.str("$message_type").is_some_and(|t| t != "diagnostic") {
+        if diagnostic
+            .str("$message_type")
+            .is_some_and(|t| t != "diagnostic")
+        {
             continue;
         }
-        out.rendered.push_str(diagnostic.str("rendered").unwrap_or_default());
+        out.rendered
+            .push_str(diagnostic.str("rendered").unwrap_or_default());
         let message = diagnostic.str("message").unwrap_or_default();
         let level = diagnostic.str("level").unwrap_or_default();
         if level.starts_with("error") && !message.starts_with("aborting due to") {
@@ -44,22 +48,36 @@ pub fn read(stderr: &str, dir: &Path) -> Diagnostics {
 }
 
 fn write_error(diagnostic: &Json, out: &mut String) {
-    let primary = diagnostic.array("spans").iter().find(|span| span.get("is_primary") == Some(&Json::Bool(true)));
+    let primary = diagnostic
+        .array("spans")
+        .iter()
+        .find(|span| span.get("is_primary") == Some(&Json::Bool(true)));
     if let Some(span) = primary {
         let field = |key| span.text(key).unwrap_or("?");
-        out.push_str(&format!("{}:{}:{}: ", field("file_name"), field("line_start"), field("column_start")));
+        out.push_str(&format!(
+            "{}:{}:{}: ",
+            field("file_name"),
+            field("line_start"),
+            field("column_start")
+        ));
     }
     out.push_str(diagnostic.str("level").unwrap_or_default());
     if let Some(code) = diagnostic.get("code").and_then(|code| code.str("code")) {
         out.push_str(&format!("[{code}]"));
     }
-    out.push_str(&format!(": {}\n", diagnostic.str("message").unwrap_or_default()));
+    out.push_str(&format!(
+        ": {}\n",
+        diagnostic.str("message").unwrap_or_default()
+    ));
     if let Some(label) = primary.and_then(|span| span.str("label")) {
         out.push_str(&format!("  ^ {label}\n"));
     }
     for child in diagnostic.array("children") {
         let level = child.str("level").unwrap_or_default();
-        out.push_str(&format!("  = {level}: {}\n", child.str("message").unwrap_or_default()));
+        out.push_str(&format!(
+            "  = {level}: {}\n",
+            child.str("message").unwrap_or_default()
+        ));
     }
 }
 
@@ -98,7 +116,13 @@ mod tests {
             &format!(
                 "{},{}",
                 span("/src/fail/u.rs", 1, 1, false, r#""expected due to this""#),
-                span("/src/fail/u.rs", 5, 14, true, r#""expected `u8`, found `&str`""#)
+                span(
+                    "/src/fail/u.rs",
+                    5,
+                    14,
+                    true,
+                    r#""expected `u8`, found `&str`""#
+                )
             ),
             "",
         );
@@ -132,6 +156,9 @@ mod tests {
     fn rendered_text_keeps_warnings() {
         let stderr = diagnostic("warning", "unused variable", "null", "", "");
         let read = read(&stderr, Path::new("/src"));
-        assert_eq!((read.errors.as_str(), read.rendered.as_str()), ("", "warning: unused variable\n"));
+        assert_eq!(
+            (read.errors.as_str(), read.rendered.as_str()),
+            ("", "warning: unused variable\n")
+        );
     }
 }

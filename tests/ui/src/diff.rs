@@ -9,7 +9,11 @@ pub fn line_diff(expected: &str, actual: &str) -> String {
     let mut common = vec![vec![0usize; new.len() + 1]; old.len() + 1];
     for i in (0..old.len()).rev() {
         for j in (0..new.len()).rev() {
-            common[i][j] = if old[i] == new[j] { common[i + 1][j + 1] + 1 } else { common[i + 1][j].max(common[i][j + 1]) };
+            common[i][j] = if old[i] == new[j] {
+                common[i + 1][j + 1] + 1
+            } else {
+                common[i + 1][j].max(common[i][j + 1])
+            };
         }
     }
     let mut out = String::new();
@@ -48,7 +52,11 @@ mod tests {
             ("", "x\n", "+x\n"),
         ];
         for (expected, actual, diff) in cases {
-            assert_eq!(line_diff(expected, actual), diff, "{expected:?} vs {actual:?}");
+            assert_eq!(
+                line_diff(expected, actual),
+                diff,
+                "{expected:?} vs {actual:?}"
+            );
         }
     }
 }

@@ -37,7 +37,11 @@ impl Fixture {
 
     /// The crate name the fixture is compiled under.
     pub fn crate_name(&self) -> String {
-        self.path.file_stem().unwrap_or_default().to_string_lossy().replace('-', "_")
+        self.path
+            .file_stem()
+            .unwrap_or_default()
+            .to_string_lossy()
+            .replace('-', "_")
     }
 }
 
@@ -57,7 +61,12 @@ pub fn discover(root: &Path) -> io::Result<Vec<Fixture>> {
             let header = Header::parse(&fs::read_to_string(&path)?);
             let file_name = path.file_name().unwrap_or_default().to_string_lossy();
             let name = format!("{dir}/{file_name}");
-            fixtures.push(Fixture { path, name, expect, header });
+            fixtures.push(Fixture {
+                path,
+                name,
+                expect,
+                header,
+            });
         }
     }
     Ok(fixtures)
@@ -66,7 +75,10 @@ pub fn discover(root: &Path) -> io::Result<Vec<Fixture>> {
 impl Header {
     /// Reads the `//` lines at the top of a fixture; other comment lines there are prose.
     pub fn parse(source: &str) -> Header {
-        let mut header = Header { edition: "2021".to_owned(), run: false };
+        let mut header = Header {
+            edition: "2021".to_owned(),
+            run: false,
+        };
         for line in source.lines().map_while(|line| line.strip_prefix("//")) {
             let line = line.trim();
             if line == "run" {
@@ -88,7 +100,11 @@ mod tests {
         let cases = [
             ("fn main() {}\n", "2021", false),
             ("// run\nfn main() {}\n", "2021", true),
-            ("// A unit struct.\n// edition: 2015\n// run\n", "2015", true),
+            (
+                "// A unit struct.\n// edition: 2015\n// run\n",
+                "2015",
+                true,
+            ),
             ("//edition:2018\n", "2018", false),
             // Only the leading comment block counts.
             ("fn main() {}\n// run\n// edition: 2015\n", "2021", false),
@@ -98,7 +114,14 @@ mod tests {
         ];
         for (source, edition, run) in cases {
             let header = Header::parse(source);
-            assert_eq!(header, Header { edition: edition.to_owned(), run }, "{source:?}");
+            assert_eq!(
+                header,
+                Header {
+                    edition: edition.to_owned(),
+                    run
+                },
+                "{source:?}"
+            );
         }
     }
 }

@@ -45,7 +45,10 @@ impl Json {
 
 /// Parses one complete JSON text.
 pub fn parse(text: &str) -> Result<Json, String> {
-    let mut parser = Parser { bytes: text.as_bytes(), at: 0 };
+    let mut parser = Parser {
+        bytes: text.as_bytes(),
+        at: 0,
+    };
     let value = parser.value()?;
     parser.skip_space();
     if parser.at != parser.bytes.len() {
@@ -121,7 +124,9 @@ impl Parser<'_> {
                 self.at += 1;
             }
             // The input is a &str and the run stops at ASCII bytes, so it is valid UTF-8.
-            out.push_str(std::str::from_utf8(&self.bytes[start..self.at]).map_err(|e| e.to_string())?);
+            out.push_str(
+                std::str::from_utf8(&self.bytes[start..self.at]).map_err(|e| e.to_string())?,
+            );
             match self.next() {
                 Some(b'"') => return Ok(out),
                 Some(b'\\') => out.push(self.escape()?),
@@ -162,7 +167,10 @@ impl Parser<'_> {
     }
 
     fn hex4(&mut self) -> Result<u32, String> {
-        let digits = self.bytes.get(self.at..self.at + 4).ok_or("short \\u escape")?;
+        let digits = self
+            .bytes
+            .get(self.at..self.at + 4)
+            .ok_or("short \\u escape")?;
         self.at += 4;
         let digits = std::str::from_utf8(digits).map_err(|e| e.to_string())?;
         u32::from_str_radix(digits, 16).map_err(|e| e.to_string())
@@ -170,7 +178,10 @@ impl Parser<'_> {
 
     fn number(&mut self) -> Json {
         let start = self.at;
-        while self.peek().is_some_and(|b| matches!(b, b'-' | b'+' | b'.' | b'e' | b'E' | b'0'..=b'9')) {
+        while self
+            .peek()
+            .is_some_and(|b| matches!(b, b'-' | b'+' | b'.' | b'e' | b'E' | b'0'..=b'9'))
+        {
             self.at += 1;
         }
         Json::Number(String::from_utf8_lossy(&self.bytes[start..self.at]).into_owned())
@@ -232,8 +243,21 @@ mod tests {
             (r#""a\"b\\c\/\n\t\u00e9\ud83d\ude00""#, s("a\"b\\c/\n\té😀")),
             (r#""plain ünïcode""#, s("plain ünïcode")),
             ("[]", Json::Array(vec![])),
-            (r#"[1, "x", [null]]"#, Json::Array(vec![Json::Number("1".to_owned()), s("x"), Json::Array(vec![Json::Null])])),
-            (r#"{"a": {}, "b": false}"#, Json::Object(vec![("a".to_owned(), Json::Object(vec![])), ("b".to_owned(), Json::Bool(false))])),
+            (
+                r#"[1, "x", [null]]"#,
+                Json::Array(vec![
+                    Json::Number("1".to_owned()),
+                    s("x"),
+                    Json::Array(vec![Json::Null]),
+                ]),
+            ),
+            (
+                r#"{"a": {}, "b": false}"#,
+                Json::Object(vec![
+                    ("a".to_owned(), Json::Object(vec![])),
+                    ("b".to_owned(), Json::Bool(false)),
+                ]),
+            ),
         ];
         for (text, value) in cases {
             assert_eq!(parse(text), Ok(value), "{text}");
@@ -242,7 +266,19 @@ mod tests {
 
     #[test]
     fn rejects_malformed_text() {
-        for text in ["", "{", r#"{"a" 1}"#, "[1,]", r#""open"#, r#""\q""#, r#""\ud800""#, r#""\ud800\u0041""#, "nul", "1 2", "error: plain text"] {
+        for text in [
+            "",
+            "{",
+            r#"{"a" 1}"#,
+            "[1,]",
+            r#""open"#,
+            r#""\q""#,
+            r#""\ud800""#,
+            r#""\ud800\u0041""#,
+            "nul",
+            "1 2",
+            "error: plain text",
+        ] {
             assert!(parse(text).is_err(), "{text}");
         }
     }

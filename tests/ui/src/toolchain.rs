@@ -22,12 +22,23 @@ impl Toolchain {
     /// Finds the derive's library and the runtime's rlib beside the running test executable,
     /// where cargo puts the dev-dependencies of this crate.
     pub fn find() -> Result<Toolchain, String> {
-        let exe = env::current_exe().map_err(|e| format!("cannot locate the test executable: {e}"))?;
-        let deps = exe.parent().ok_or("the test executable has no directory")?.to_path_buf();
+        let exe =
+            env::current_exe().map_err(|e| format!("cannot locate the test executable: {e}"))?;
+        let deps = exe
+            .parent()
+            .ok_or("the test executable has no directory")?
+            .to_path_buf();
         let derive = newest(&deps, "libplome_derive-", env::consts::DLL_SUFFIX)?;
         let runtime = newest(&deps, "libplome-", ".rlib")?;
-        let rustc = env::var_os("RUSTC").filter(|v| !v.is_empty()).unwrap_or_else(|| "rustc".into());
-        Ok(Toolchain { rustc, deps, derive, runtime })
+        let rustc = env::var_os("RUSTC")
+            .filter(|v| !v.is_empty())
+            .unwrap_or_else(|| "rustc".into());
+        Ok(Toolchain {
+            rustc,
+            deps,
+            derive,
+            runtime,
+        })
     }
 
     /// Compiles a fixture into `out_dir` with diagnostics in JSON. A failing fixture is
@@ -36,7 +47,13 @@ impl Toolchain {
         let mut command = Command::new(&self.rustc);
         command
             .arg(&fixture.path)
-            .args(["--edition", &fixture.header.edition, "--crate-type", "bin", "--crate-name"])
+            .args([
+                "--edition",
+                &fixture.header.edition,
+                "--crate-type",
+                "bin",
+                "--crate-name",
+            ])
             .arg(fixture.crate_name())
             .arg("--extern")
             .arg(keyed_path("plome_derive", &self.derive))
@@ -54,7 +71,9 @@ impl Toolchain {
 
     /// The compiled binary of a fixture built by `compile`.
     pub fn binary(&self, fixture: &Fixture, out_dir: &Path) -> PathBuf {
-        out_dir.join(fixture.crate_name()).with_extension(env::consts::EXE_EXTENSION)
+        out_dir
+            .join(fixture.crate_name())
+            .with_extension(env::consts::EXE_EXTENSION)
     }
 }
 
@@ -75,11 +94,18 @@ fn newest(dir: &Path, prefix: &str, suffix: &str) -> Result<PathBuf, String> {
         if !name.starts_with(prefix) || !name.ends_with(suffix) {
             continue;
         }
-        let modified = entry.metadata().and_then(|m| m.modified()).unwrap_or(SystemTime::UNIX_EPOCH);
+        let modified = entry
+            .metadata()
+            .and_then(|m| m.modified())
+            .unwrap_or(SystemTime::UNIX_EPOCH);
         if best.as_ref().is_none_or(|(time, _)| modified > *time) {
             best = Some((modified, entry.path()));
         }
     }
-    best.map(|(_, path)| path)
-        .ok_or_else(|| format!("no {prefix}*{suffix} in {}; run the tests through cargo", dir.display()))
+    best.map(|(_, path)| path).ok_or_else(|| {
+        format!(
+            "no {prefix}*{suffix} in {}; run the tests through cargo",
+            dir.display()
+        )
+    })
 }

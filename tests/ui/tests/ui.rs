@@ -23,13 +23,26 @@ enum Outcome {
 
 fn main() {
     let root = Path::new(env!("CARGO_MANIFEST_DIR")).join("fixtures");
-    let filters: Vec<String> = env::args().skip(1).filter(|arg| !arg.starts_with('-')).collect();
+    let filters: Vec<String> = env::args()
+        .skip(1)
+        .filter(|arg| !arg.starts_with('-'))
+        .collect();
     let bless = env::var_os("PLOME_UI_BLESS").is_some_and(|v| v == "1");
     let toolchain = Toolchain::find().unwrap_or_else(|e| exit_with(&e));
     let fixtures: Vec<Fixture> = discover(&root)
-        .unwrap_or_else(|e| exit_with(&format!("cannot read the fixtures in {}: {e}", root.display())))
+        .unwrap_or_else(|e| {
+            exit_with(&format!(
+                "cannot read the fixtures in {}: {e}",
+                root.display()
+            ))
+        })
         .into_iter()
-        .filter(|f| filters.is_empty() || filters.iter().any(|filter| f.name.contains(filter.as_str())))
+        .filter(|f| {
+            filters.is_empty()
+                || filters
+                    .iter()
+                    .any(|filter| f.name.contains(filter.as_str()))
+        })
         .collect();
 
     let outcomes = run_all(&fixtures, |fixture| check(&toolchain, fixture, bless));
@@ -50,7 +63,11 @@ fn main() {
         println!("\n---- {} ----\n{report}", fixture.name);
     }
     let verdict = if failures.is_empty() { "ok" } else { "FAILED" };
-    println!("\nfixture result: {verdict}. {} passed; {} failed\n", fixtures.len() - failures.len(), failures.len());
+    println!(
+        "\nfixture result: {verdict}. {} passed; {} failed\n",
+        fixtures.len() - failures.len(),
+        failures.len()
+    );
     if !failures.is_empty() {
         process::exit(1);
     }
@@ -65,7 +82,10 @@ fn exit_with(message: &str) -> ! {
 /// back in fixture order.
 fn run_all(fixtures: &[Fixture], check: impl Fn(&Fixture) -> Outcome + Sync) -> Vec<Outcome> {
     let next = AtomicUsize::new(0);
-    let workers = thread::available_parallelism().map_or(1, |n| n.get()).min(fixtures.len()).max(1);
+    let workers = thread::available_parallelism()
+        .map_or(1, |n| n.get())
+        .min(fixtures.len())
+        .max(1);
     let mut done: Vec<(usize, Outcome)> = thread::scope(|scope| {
         let handles: Vec<_> = (0..workers)
             .map(|_| {
@@ -73,20 +93,27 @@ fn run_all(fixtures: &[Fixture], check: impl Fn(&Fixture) -> Outcome + Sync) -> 
                     let mut done = Vec::new();
                     loop {
                         let i = next.fetch_add(1, Ordering::Relaxed);
-                        let Some(fixture) = fixtures.get(i) else { return done };
+                        let Some(fixture) = fixtures.get(i) else {
+                            return done;
+                        };
                         done.push((i, check(fixture)));
                     }
                 })
             })
             .collect();
-        handles.into_iter().flat_map(|h| h.join().expect("a fixture worker panicked")).collect()
+        handles
+            .into_iter()
+            .flat_map(|h| h.join().expect("a fixture worker panicked"))
+            .collect()
     });
     done.sort_by_key(|(i, _)| *i);
     done.into_iter().map(|(_, outcome)| outcome).collect()
 }
 
 fn check(toolchain: &Toolchain, fixture: &Fixture, bless: bool) -> Outcome {
-    let out_dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("ui").join(fixture.name.trim_end_matches(".rs"));
+    let out_dir = Path::new(env!("CARGO_TARGET_TMPDIR"))
+        .join("ui")
+        .join(fixture.name.trim_end_matches(".rs"));
     if let Err(e) = fs::create_dir_all(&out_dir) {
         return Outcome::Failed(format!("cannot create {}: {e}", out_dir.display()));
     }
@@ -94,10 +121,16 @@ fn check(toolchain: &Toolchain, fixture: &Fixture, bless: bool) -> Outcome {
         Ok(output) => output,
         Err(e) => return Outcome::Failed(format!("cannot run the compiler: {e}")),
     };
-    let said = diagnostics::read(&String::from_utf8_lossy(&output.stderr), fixture.path.parent().unwrap_or(Path::new("")));
+    let said = diagnostics::read(
+        &String::from_utf8_lossy(&output.stderr),
+        fixture.path.parent().unwrap_or(Path::new("")),
+    );
     match fixture.expect {
         Expect::Pass if !output.status.success() || !said.rendered.is_empty() => {
-            Outcome::Failed(format!("expected a clean build; the compiler said:\n{}", said.rendered))
+            Outcome::Failed(format!(
+                "expected a clean build; the compiler said:\n{}",
+                said.rendered
+            ))
         }
         Expect::Pass if fixture.header.run => run(&toolchain.binary(fixture, &out_dir)),
         Expect::Pass => Outcome::Ok,
@@ -120,7 +153,10 @@ fn run(binary: &Path) -> Outcome {
 
 fn compare_errors(fixture: &Fixture, said: &Diagnostics, bless: bool) -> Outcome {
     if said.errors.is_empty() {
-        return Outcome::Failed(format!("expected compile errors, but the fixture compiled\n{}", said.rendered));
+        return Outcome::Failed(format!(
+            "expected compile errors, but the fixture compiled\n{}",
+            said.rendered
+        ));
     }
     let path = fixture.stderr_path();
     let expected = fs::read_to_string(&path).unwrap_or_default();

@@ -1,0 +1,445 @@
+// The three output forms, end to end: Rust source is lexed, the derive runs on it, and its
+// output is compared as canonical token text (single spaces; `::`, `->`, `=>` and lifetimes
+// glued because their characters are joint).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lexer.h"
+#include "lib.h"
+#include "render_text.h"
+
+namespace plome {
+namespace {
+
+// One derive invocation on Rust source.
+class Derive {
+ public:
+  explicit Derive(std::string_view source) : input_(lexer::lex(source)) {
+    EXPECT_TRUE(input_.ok()) << source;
+    expansion_ = plomeable_derive(arena_, input_.tokens);
+    EXPECT_FALSE(expansion_.panic) << *expansion_.panic;
+  }
+
+  std::string text() const { return render_tokens(expansion_.tokens); }
+  const std::vector<Token>& tokens() const { return expansion_.tokens; }
+  const Token& input(size_t i) const { return input_.tokens.tokens()[i]; }
+
+ private:
+  lexer::LexResult input_;
+  Arena arena_;
+  Expansion expansion_;
+};
+
+std::string derive(std::string_view source) { return Derive(source).text(); }
+
+// The text of `source`'s output up to the brace that opens the impl body, that brace included.
+std::string head(std::string_view source) {
+  std::string text = derive(source);
+  size_t brace = text.find(" {");
+  return brace == std::string::npos ? text : text.substr(0, brace + 2);
+}
+
+bool contains(const std::string& text, std::string_view piece) { return text.find(piece) != std::string::npos; }
+
+// `#[inline] fn transform_mut<F>(...) where F: ...` with the given lifetimes and type name.
+std::string transform_mut_signature(std::string_view lt, std::string_view lt2, std::string_view f = "F") {
+  std::string s = "# [ inline ] fn transform_mut < F > ( & LT mut self , f : F ) where F : 'static + for < LT2 > "
+                  "FnOnce ( & LT2 mut Self :: Output )";
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    if (s.compare(i, 3, "LT2") == 0) {
+      out += lt2;
+      i += 3;
+    } else if (s.compare(i, 2, "LT") == 0) {
+      out += lt;
+      i += 2;
+    } else if (s[i] == 'F' && (i + 1 == s.size() || s[i + 1] == ' ')) {
+      out += f;
+      ++i;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+const std::string kCastBody =
+    "{ let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) }";
+
+// ---- The lifetime-free form ----
+
+TEST(FormLifetimeFree, WorkedExample) {
+  EXPECT_EQ(derive("struct Foo<T: Clone> where T: Copy { x: T }"),
+            "unsafe impl < 'plome , T : Clone > plome :: Plomeable < 'plome > for Foo < T > "
+            "where T : 'static , T : Copy , Self : Sized { "
+            "type Output = Self ; "
+            "# [ inline ] fn transform ( & self ) -> & Self :: Output { self } "
+            "# [ inline ] fn transform_owned ( self ) -> Self :: Output { self } "
+            "# [ inline ] unsafe fn make ( this : Self :: Output ) -> Self { this } " +
+                transform_mut_signature("'plome", "'_plome") + " { f ( self ) } }");
+}
+
+TEST(FormLifetimeFree, NoParametersKeepsCommaAndEmptyArguments) {
+  EXPECT_EQ(derive("struct S;"),
+            "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < > where Self : Sized { "
+            "type Output = Self ; "
+            "# [ inline ] fn transform ( & self ) -> & Self :: Output { self } "
+            "# [ inline ] fn transform_owned ( self ) -> Self :: Output { self } "
+            "# [ inline ] unsafe fn make ( this : Self :: Output ) -> Self { this } " +
+                transform_mut_signature("'plome", "'_plome") + " { f ( self ) } }");
+}
+
+// Fields, variants and the helper attribute play no part in this form.
+TEST(FormLifetimeFree, ShapeAndAttributeDoNotMatter) {
+  const std::string expected = derive("struct S { x: u8 }");
+  for (const char* source : {"struct S;", "struct S {}", "struct S(u8, u16);", "enum S {}",
+                             "enum S { A, B(u8), C { x: u16 } }", "#[plome(prove_covariance_manually)] struct S { x: u8 }"})
+    EXPECT_EQ(derive(source), expected) << source;
+}
+
+TEST(FormLifetimeFree, Headers) {
+  struct Case {
+    const char* source;
+    const char* head;
+  };
+  const Case cases[] = {
+      // Defaults are dropped, bounds kept; the self type names parameters alone.
+      {"struct S<T: Clone = String>(T);",
+       "unsafe impl < 'plome , T : Clone > plome :: Plomeable < 'plome > for S < T > "
+       "where T : 'static , Self : Sized {"},
+      {"struct S<T = bool, U>(T, U);",
+       "unsafe impl < 'plome , T , U > plome :: Plomeable < 'plome > for S < T , U > "
+       "where T : 'static , U : 'static , Self : Sized {"},
+      // Const parameters are left out; attributes of type parameters are kept.
+      {"struct S<#[cfg(all())] T, const N: usize>([T; N]);",
+       "unsafe impl < 'plome , # [ cfg ( all ( ) ) ] T > plome :: Plomeable < 'plome > for S < T > "
+       "where T : 'static , Self : Sized {"},
+      // Raw identifiers keep their prefix.
+      {"struct r#S<r#T>(r#T);",
+       "unsafe impl < 'plome , r#T > plome :: Plomeable < 'plome > for r#S < r#T > "
+       "where r#T : 'static , Self : Sized {"},
+      // The static bounds come first, then the item's predicates in source order.
+      {"struct S<T, U>(T, U) where U: Copy, T: Clone;",
+       "unsafe impl < 'plome , T , U > plome :: Plomeable < 'plome > for S < T , U > "
+       "where T : 'static , U : 'static , U : Copy , T : Clone , Self : Sized {"},
+      // Depth 1 from a where clause binder, 2 from a parameter bound.
+      {"struct S<T>(T) where for<'plome> T: Fn(&'plome u8);",
+       "unsafe impl < '_plome , T > plome :: Plomeable < '_plome > for S < T > "
+       "where T : 'static , for < 'plome > T : Fn ( & 'plome u8 ) , Self : Sized {"},
+      {"struct S<T: for<'_plome> Fn(&'_plome str)>(T);",
+       "unsafe impl < '__plome , T : for < '_plome > Fn ( & '_plome str ) > plome :: Plomeable < '__plome > "
+       "for S < T > where T : 'static , Self : Sized {"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(head(c.source), c.head) << c.source;
+}
+
+TEST(FormLifetimeFree, DepthNamesBothFreshLifetimes) {
+  EXPECT_TRUE(contains(derive("struct S<T: for<'_plome> Fn(&'_plome str)>(T);"),
+                       transform_mut_signature("'__plome", "'___plome") + " { f ( self ) } }"));
+}
+
+// ---- The closure type parameter of `transform_mut` ----
+
+TEST(FormSkeleton, ClosureParameterAvoidsTheItemsTypeParameters) {
+  struct Case {
+    const char* source;
+    const char* f;
+  };
+  const Case cases[] = {
+      {"struct S<T>(T);", "F"},
+      {"struct S<F>(F);", "_F"},
+      {"struct S<r#F>(r#F);", "_F"},
+      {"struct S<_F>(_F);", "F"},
+      {"struct S<F, _F, r#__F>(F, _F, __F);", "___F"},
+      {"struct Foo<'a, F> { x: &'a F }", "_F"},
+      {"#[plome(prove_covariance_manually)] struct Foo<'a, F> { x: &'a F }", "_F"},
+      {"struct S<'F, T>(&'F T);", "F"},
+  };
+  for (const Case& c : cases) {
+    std::string text = derive(c.source);
+    EXPECT_EQ(text.find("fn transform_mut < "), text.rfind("fn transform_mut < ")) << c.source;
+    EXPECT_TRUE(contains(text, transform_mut_signature("'plome", "'_plome", c.f))) << c.source << "\n" << text;
+  }
+}
+
+// ---- The automatic covariance form ----
+
+TEST(FormAutomatic, WorkedExample) {
+  EXPECT_EQ(derive("struct Foo<'a, T> { name: &'a str, items: Vec<T> }"),
+            "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for Foo < 'static , T > where T : 'static , { "
+            "type Output = Foo < 'plome , T > ; "
+            "# [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { "
+            "if false { let _ : * const & 'plome Self :: Output = & raw const self ; } self } "
+            "# [ inline ] fn transform_owned ( self ) -> Self :: Output { self } "
+            "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { "
+            ":: core :: mem :: transmute :: < Self :: Output , Self > ( from ) } " +
+                transform_mut_signature("'plome", "'_plome") + " " + kCastBody + " }");
+}
+
+TEST(FormAutomatic, Headers) {
+  struct Case {
+    const char* source;
+    const char* head;
+  };
+  const Case cases[] = {
+      {"struct S<'a> { x: &'a str }",
+       "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {"},
+      // Lifetime predicates are dropped; type predicates and bounds are copied as written.
+      {"struct S<'a, T: 'a> where T: Copy, 'a: 'static, for<'x> T: Fn(&'x u8) { x: &'a T }",
+       "unsafe impl < 'plome , T : 'a > plome :: Plomeable < 'plome > for S < 'static , T > "
+       "where T : 'static , T : Copy , for < 'x > T : Fn ( & 'x u8 ) , {"},
+      {"struct S<'a, T = u8, const N: usize = 3>(&'a [T; N]);",
+       "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for S < 'static , T > where T : 'static , {"},
+      // A binder in a field type moves both fresh lifetimes on.
+      {"struct S<'a>(&'a str, for<'plome> fn(&'plome str));",
+       "unsafe impl < '_plome , > plome :: Plomeable < '_plome > for S < 'static , > where {"},
+      // The item's own lifetime is declared by no binder.
+      {"struct S<'plome>(&'plome str);",
+       "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {"},
+      {"enum r#E<'r#a, r#T> { A(&'r#a r#T) }",
+       "unsafe impl < 'plome , r#T > plome :: Plomeable < 'plome > for r#E < 'static , r#T > "
+       "where r#T : 'static , {"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(head(c.source), c.head) << c.source;
+}
+
+TEST(FormAutomatic, OutputTypeWithoutTypeParameters) {
+  EXPECT_TRUE(contains(derive("struct S<'a> { x: &'a str }"), "{ type Output = S < 'plome , > ;"));
+}
+
+TEST(FormAutomatic, DepthOneThroughout) {
+  std::string text = derive("struct S<'a>(&'a str, Box<dyn for<'plome> Fn(&'plome str)>);");
+  EXPECT_TRUE(contains(text, "type Output = S < '_plome , > ;"));
+  EXPECT_TRUE(contains(text, "fn transform ( & '_plome self ) -> & '_plome Self :: Output { "
+                             "if false { let _ : * const & '_plome Self :: Output = & raw const self ; } self }"));
+  EXPECT_TRUE(contains(text, transform_mut_signature("'_plome", "'__plome")));
+}
+
+// The item's lifetime is never named, and fields and variants never appear.
+TEST(FormAutomatic, OnlyTheNameAndParametersOfTheItemMatter) {
+  const std::string expected = derive("struct S<'a, T> { x: &'a T }");
+  for (const char* source : {"struct S<'b, T>(&'b T);", "enum S<'a, T> { A(&'a T), B, C { y: u8 } }"})
+    EXPECT_EQ(derive(source), expected) << source;
+}
+
+// ---- The manually proven covariance form ----
+
+const std::string kRequirePlomeable =
+    "# [ allow ( dead_code ) ] fn __plome_derive_require_plomeable < 'plome : 'plome , "
+    "T : plome :: Plomeable < 'plome , Output = O > , O , > ( _t : * const & 'plome T ) { }";
+const std::string kRequireStatic =
+    "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > "
+    "( _t : * const & 'plome T ) { }";
+
+// The whole manual form at depth 0 from the pieces that differ between items.
+std::string manual_form(std::string_view head, std::string_view output, std::string_view self_arms,
+                        std::string_view output_arms) {
+  std::string text;
+  text += head;
+  text += " type Output = ";
+  text += output;
+  text += " ; # [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false { ";
+  text += kRequirePlomeable + " match self { ";
+  text += self_arms;
+  text += " } } let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > "
+          "( self ) } ; if false { ";
+  text += kRequireStatic + " match output { ";
+  text += output_arms;
+  text +=
+      " } } output } "
+      "# [ inline ] fn transform_owned ( self ) -> Self :: Output { "
+      "unsafe { :: core :: mem :: transmute :: < Self , Self :: Output > ( self ) } } "
+      "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { "
+      "unsafe { :: core :: mem :: transmute :: < Self :: Output , Self > ( from ) } } " +
+      transform_mut_signature("'plome", "'_plome") + " " + kCastBody + " }";
+  return text;
+}
+
+TEST(FormManual, WorkedExample) {
+  const std::string pattern =
+      "Foo { name : __binding_0 , items : __binding_1 , count : __binding_2 , map : __binding_3 , }";
+  EXPECT_EQ(
+      derive("#[plome(prove_covariance_manually)]\n"
+             "struct Foo<'a, T> { name: &'a str, items: Vec<T>, count: u32, map: Bar<'a, T> }"),
+      manual_form("unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for Foo < 'static , T > "
+                  "where T : 'static , Vec < T > : 'static , "
+                  "Bar < 'static , T > : plome :: Plomeable < 'plome , Output = Bar < 'plome , T > > , {",
+                  "Foo < 'plome , T >",
+                  pattern +
+                      " => { __plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str > "
+                      "( & raw const __binding_0 ) ; "
+                      "__plome_derive_require_plomeable :: < 'plome , Bar < 'static , T > , Bar < 'plome , T > > "
+                      "( & raw const __binding_3 ) ; }",
+                  pattern +
+                      " => { __plome_derive_require_static :: < 'plome , Vec < T > > ( & raw const __binding_1 ) ; "
+                      "__plome_derive_require_static :: < 'plome , u32 > ( & raw const __binding_2 ) ; }"));
+}
+
+TEST(FormManual, EnumWithoutVariants) {
+  EXPECT_EQ(derive("#[plome(prove_covariance_manually)] enum E<'a, T> {}"),
+            manual_form("unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for E < 'static , T > "
+                        "where T : 'static , {",
+                        "E < 'plome , T >", "", ""));
+}
+
+TEST(FormManual, UnitStruct) {
+  EXPECT_EQ(derive("#[plome(prove_covariance_manually)] struct S<'a>;"),
+            manual_form("unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {",
+                        "S < 'plome , >", "S => { }", "S => { }"));
+}
+
+TEST(FormManual, TupleStruct) {
+  EXPECT_EQ(derive("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, bool);"),
+            manual_form("unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {",
+                        "S < 'plome , >",
+                        "S ( __binding_0 , __binding_1 , ) => { __plome_derive_require_plomeable :: "
+                        "< 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; }",
+                        "S ( __binding_0 , __binding_1 , ) => { __plome_derive_require_static :: "
+                        "< 'plome , bool > ( & raw const __binding_1 ) ; }"));
+}
+
+TEST(FormManual, EnumWithMixedVariants) {
+  EXPECT_EQ(derive("#[plome(prove_covariance_manually)] enum E<'a> { A(&'a str), B { x: bool }, C, D() }"),
+            manual_form("unsafe impl < 'plome , > plome :: Plomeable < 'plome > for E < 'static , > where {",
+                        "E < 'plome , >",
+                        "E :: A ( __binding_0 , ) => { __plome_derive_require_plomeable :: "
+                        "< 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; } "
+                        "E :: B { x : __binding_0 , } => { } E :: C => { } E :: D ( ) => { }",
+                        "E :: A ( __binding_0 , ) => { } "
+                        "E :: B { x : __binding_0 , } => { __plome_derive_require_static :: < 'plome , bool > "
+                        "( & raw const __binding_0 ) ; } E :: C => { } E :: D ( ) => { }"));
+}
+
+// Each field alone in `struct S<'a, T> { f: ... }`: its predicate (if any) and its check.
+TEST(FormManual, FieldClasses) {
+  struct Case {
+    const char* field_type;
+    const char* predicate;  // the where clause after `T : 'static ,`
+    const char* check;
+  };
+  const Case cases[] = {
+      // Neither the lifetime nor a type parameter.
+      {"u32", "", "__plome_derive_require_static :: < 'plome , u32 >"},
+      {"&'static str", "", "__plome_derive_require_static :: < 'plome , & 'static str >"},
+      // A type parameter only as the head of a longer path, or inside a macro, does not count.
+      {"T::Item", "", "__plome_derive_require_static :: < 'plome , T :: Item >"},
+      {"m!(T, 'a)", "", "__plome_derive_require_static :: < 'plome , m ! ( T , 'a ) >"},
+      // Type parameters only.
+      {"Vec<T>", " Vec < T > : 'static ,", "__plome_derive_require_static :: < 'plome , Vec < T > >"},
+      {"<T as Iterator>::Item", " < T as Iterator > :: Item : 'static ,",
+       "__plome_derive_require_static :: < 'plome , < T as Iterator > :: Item >"},
+      // The lifetime only.
+      {"Cow<'a, str>", "", "__plome_derive_require_plomeable :: < 'plome , Cow < 'static , str > , Cow < 'plome , str > >"},
+      {"&'r#a str", "", "__plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str >"},
+      {"for<'a> fn(&'a str)", "",
+       "__plome_derive_require_plomeable :: < 'plome , for < 'static > fn ( & 'static str ) , "
+       "for < 'plome > fn ( & 'plome str ) >"},
+      // Both.
+      {"&'a T", " & 'static T : plome :: Plomeable < 'plome , Output = & 'plome T > ,",
+       "__plome_derive_require_plomeable :: < 'plome , & 'static T , & 'plome T >"},
+      {"Vec<Vec<&'a T>>",
+       " Vec < Vec < & 'static T >> : plome :: Plomeable < 'plome , Output = Vec < Vec < & 'plome T >> > ,",
+       "__plome_derive_require_plomeable :: < 'plome , Vec < Vec < & 'static T >> , Vec < Vec < & 'plome T >> >"},
+  };
+  for (const Case& c : cases) {
+    std::string source = std::string("#[plome(prove_covariance_manually)] struct S<'a, T> { f: ") + c.field_type + " }";
+    std::string text = derive(source);
+    EXPECT_EQ(head(source), std::string("unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for S < 'static , T > "
+                                        "where T : 'static ,") +
+                                c.predicate + " {")
+        << source;
+    EXPECT_TRUE(contains(text, std::string(c.check) + " ( & raw const __binding_0 ) ;")) << source << "\n" << text;
+  }
+}
+
+// Predicates are neither merged nor sorted: one per field, in field order across variants.
+TEST(FormManual, PredicatesFollowTheFields) {
+  EXPECT_EQ(head("#[plome(prove_covariance_manually)] enum E<'a, T> { A(Vec<T>, &'a T), B { x: Vec<T> } }"),
+            "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for E < 'static , T > where T : 'static , "
+            "Vec < T > : 'static , & 'static T : plome :: Plomeable < 'plome , Output = & 'plome T > , "
+            "Vec < T > : 'static , {");
+}
+
+TEST(FormManual, DepthOneThroughout) {
+  std::string text =
+      derive("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, for<'plome> fn(&'plome u8));");
+  EXPECT_TRUE(contains(text, "fn __plome_derive_require_plomeable < '_plome : '_plome , "
+                             "T : plome :: Plomeable < '_plome , Output = O > , O , > ( _t : * const & '_plome T ) { }"));
+  EXPECT_TRUE(contains(text, "fn __plome_derive_require_static < '_plome : '_plome , T : 'static , > "
+                             "( _t : * const & '_plome T ) { }"));
+  EXPECT_TRUE(contains(text, "__plome_derive_require_plomeable :: < '_plome , & 'static str , & '_plome str > "
+                             "( & raw const __binding_0 ) ;"));
+  EXPECT_TRUE(contains(text, "__plome_derive_require_static :: < '_plome , for < 'plome > fn ( & 'plome u8 ) > "
+                             "( & raw const __binding_1 ) ;"));
+  EXPECT_TRUE(contains(text, "transmute :: < & '_plome Self , & '_plome Self :: Output >"));
+  EXPECT_TRUE(contains(text, transform_mut_signature("'_plome", "'__plome")));
+  EXPECT_FALSE(contains(text, "'plome :"));
+}
+
+// ---- Spans ----
+
+// Tokens copied from the input keep its spans; tokens the templates write carry the call site,
+// except the `::` and `core` that start a `::core` path, which resolve at the mixed site.
+void expect_spans(const Derive& d, size_t core_paths) {
+  const std::vector<Token>& out = d.tokens();
+  size_t mixed = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const Token& t = out[i];
+    bool core_word = t.is_ident("core");
+    bool core_head = t.is_punct(':') && i + 2 < out.size() && out[i + 2].is_ident("core");
+    bool core_second_colon = t.is_punct(':') && i + 1 < out.size() && out[i + 1].is_ident("core");
+    if (core_head || core_word || core_second_colon) {
+      EXPECT_EQ(t.span, kMixedSite) << "token " << i << " " << t.text;
+      ++mixed;
+    } else if (t.source != kNoSource) {
+      EXPECT_EQ(t.span, input_span(t.source)) << "token " << i << " " << t.text;
+      if (!t.is_close()) {
+        EXPECT_EQ(t.text, d.input(t.source).text) << "token " << i;
+      }
+    } else if (t.is_ident() && t.text.substr(0, 10) == "__binding_") {
+      EXPECT_EQ(t.span & ~kSpanIndexMask, kSpanCallSiteAt) << "token " << i;
+    } else {
+      EXPECT_EQ(t.span, kCallSite) << "token " << i << " " << t.text;
+    }
+  }
+  EXPECT_EQ(mixed, 3 * core_paths);
+}
+
+TEST(FormSpans, EachForm) {
+  expect_spans(Derive("struct Foo<T: Clone> where T: Copy { x: T }"), 0);
+  expect_spans(Derive("struct Foo<'a, T: Clone> where T: Copy { x: &'a T }"), 1);
+  expect_spans(Derive("#[plome(prove_covariance_manually)] enum Foo<'a, T> { A { x: &'a T, y: Vec<T> }, B(u8) }"),
+               3);
+}
+
+// The name, the type parameters and the where predicates are the input's own tokens.
+TEST(FormSpans, CopiedTokensComeFromTheInput) {
+  for (const char* source : {"struct Foo<T: Clone> where T: Copy { x: T }",
+                             "struct Foo<'a, T: Clone> where T: Copy { x: &'a T }",
+                             "#[plome(prove_covariance_manually)] struct Foo<'a, T: Clone> where T: Copy { x: &'a T }"}) {
+    Derive d(source);
+    for (const Token& t : d.tokens()) {
+      if (t.is_ident("Foo") || t.is_ident("Clone") || t.is_ident("Copy") || t.is_ident("x")) {
+        EXPECT_NE(t.source, kNoSource) << source << ": " << t.text;
+      }
+    }
+  }
+}
+
+TEST(FormSpans, ReplacedLifetimesCarryTheCallSite) {
+  Derive d("#[plome(prove_covariance_manually)] struct S<'a>(&'a str);");
+  size_t replaced = 0;
+  for (const Token& t : d.tokens())
+    if (t.is_ident("static") || t.is_ident("plome")) {
+      EXPECT_EQ(t.source, kNoSource);
+      EXPECT_EQ(t.span, kCallSite);
+      ++replaced;
+    }
+  EXPECT_GT(replaced, 0u);
+}
+
+}  // namespace
+}  // namespace plome

@@ -1,0 +1,70 @@
+// The pieces of the impl that the three output forms share: the header, the head of the where
+// clause, the item's type with its arguments, `#[inline]`, the signatures that are alike in
+// every form, and the `::core` paths. Each function is a straight run of builder calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis.h"
+#include "token_builder.h"
+
+namespace plome {
+
+// `unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for`
+void emit_impl_header(const Analysis& analysis, TokenBuilder& out);
+
+// `where {STATIC_BOUNDS} {WHERE_PREDICATES}`, every predicate followed by `,`.
+void emit_where_head(const Analysis& analysis, TokenBuilder& out);
+
+// `{NAME}<{TYPE_PARAM_NAMES}>`
+void emit_item_type(const Analysis& analysis, TokenBuilder& out);
+
+// `{NAME}<{lt}, {TYPE_PARAM_NAMES}>`: the item with `lt` as its lifetime argument.
+void emit_item_type_with_lt(const Analysis& analysis, LifetimeText lt, TokenBuilder& out);
+
+// The head shared by the two forms with a lifetime:
+// `unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<'static, {TYPE_PARAM_NAMES}>
+//  where {STATIC_BOUNDS} {WHERE_PREDICATES}`
+void emit_lifetime_impl_head(const Analysis& analysis, TokenBuilder& out);
+
+// `type Output = {NAME}<{LT}, {TYPE_PARAM_NAMES}>;`
+void emit_output_type_with_lt(const Analysis& analysis, TokenBuilder& out);
+
+// `#[inline]`
+void emit_inline(TokenBuilder& out);
+
+// `Self::Output`
+void emit_self_output(TokenBuilder& out);
+
+// `#[inline] fn transform(&{LT} self) -> &{LT} Self::Output`
+void emit_transform_signature_with_lt(const Analysis& analysis, TokenBuilder& out);
+
+// `#[inline] fn transform_owned(self) -> Self::Output`
+void emit_transform_owned_signature(TokenBuilder& out);
+
+// `#[inline] unsafe fn make(from: Self::Output) -> Self`
+void emit_make_signature_from(TokenBuilder& out);
+
+// `#[inline] fn transform_mut<F>(&{LT} mut self, f: F)
+//  where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)`,
+// with `F` renamed when the item has a type parameter of that name (transform_mut_param_name).
+void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out);
+
+// `{ let y = unsafe { &mut *(self as *mut Self as *mut Self::Output) }; f(y) }`
+void emit_transform_mut_cast_body(TokenBuilder& out);
+
+// The name of the closure type parameter of `transform_mut`. The method sits inside an impl
+// that declares the item's type parameters, and a method may not redeclare one of them, so the
+// name is `F` unless a type parameter is called `F`; then the first of `_F`, `__F`, ... that
+// none of them bears.
+std::string transform_mut_param_name(const TypeParamSet& type_params);
+
+// `::core::mem::transmute`. The leading `::` and `core` resolve at the mixed site: with the
+// caller's span, an edition-2015 crate would look for `core` in its own crate root.
+void emit_transmute_path(TokenBuilder& out);
+
+// Appends tokens that another builder made, groups included.
+void append_tokens(const std::vector<Token>& tokens, TokenBuilder& out);
+
+}  // namespace plome

@@ -1,0 +1,124 @@
+//! Reads a log into records that borrow their words from the log's text, keeps the records and
+//! the text together in one value, and then queries, edits and maps the records.
+//!
+//! `cargo run -p plome-example-records` reads the built-in sample log; give the path of a log
+//! file to read that one instead.
+
+mod parse;
+mod parsed;
+mod record;
+
+use std::borrow::Cow;
+use std::process::ExitCode;
+use std::{env, fs};
+
+use parse::parse_log;
+use parsed::Parsed;
+use record::{Level, Log, Record};
+
+const SAMPLE: &str = include_str!("../sample.log");
+
+fn main() -> ExitCode {
+    let text = match env::args().nth(1) {
+        Some(path) => match fs::read_to_string(&path) {
+            Ok(text) => text,
+            Err(error) => {
+                eprintln!("cannot read {path}: {error}");
+                return ExitCode::FAILURE;
+            }
+        },
+        None => SAMPLE.to_owned(),
+    };
+    let mut log = load(text);
+
+    print_log("Parsed", &log);
+    report_borrowing(&log);
+
+    // The edit may only add `'static` borrows, such as the literal tag here.
+    log.edit(|log| {
+        log.records.retain(|record| record.level > Level::Debug);
+        for record in &mut log.records {
+            record.tags.push("reviewed");
+        }
+    });
+    print_log("Without debug records", &log);
+
+    // The target type is named: the compiler does not infer it through the trait's `Output`.
+    let alerts = log.map::<Vec<(Level, Cow<'static, str>)>, _>(alerts);
+    println!("Alerts:");
+    for (level, message) in alerts.get() {
+        println!("  {level:<5} {message}");
+    }
+    ExitCode::SUCCESS
+}
+
+/// Parses `text`; the result owns it, so it can be returned and moved like any value.
+fn load(text: String) -> Parsed<Log<'static>> {
+    Parsed::<Log<'static>>::new(text, parse_log)
+}
+
+fn print_log(title: &str, log: &Parsed<Log<'static>>) {
+    let Log { records, skipped } = log.get();
+    println!(
+        "{title}: {} records; lines skipped: {}",
+        records.len(),
+        skipped.len()
+    );
+    for record in records {
+        println!("  {}", describe(record));
+    }
+    for (line, text) in skipped {
+        println!("  line {line}: skipped {text:?}");
+    }
+    println!();
+}
+
+fn describe(record: &Record<'_>) -> String {
+    let mut text = format!(
+        "line {:<2} {:<5} {:<5} [{}]",
+        record.line,
+        record.level,
+        record.source,
+        record.tags.join(",")
+    );
+    for field in &record.fields {
+        text += &format!(" {field}");
+    }
+    if let Some(message) = &record.message {
+        text += &format!(" {message:?}");
+    }
+    text
+}
+
+/// Shows that the records point into the text instead of holding copies of it.
+fn report_borrowing(log: &Parsed<Log<'static>>) {
+    let text = log.text().as_bytes().as_ptr_range();
+    let records = &log.get().records;
+    let sources_in_text = records
+        .iter()
+        .filter(|record| text.contains(&record.source.as_ptr()))
+        .count();
+    let messages = records.iter().filter_map(|record| record.message.as_ref());
+    let borrowed = messages
+        .clone()
+        .filter(|message| matches!(message, Cow::Borrowed(_)))
+        .count();
+    println!(
+        "{sources_in_text} of {} sources point into the text; {borrowed} of {} messages too, the others had escapes and were copied\n",
+        records.len(),
+        messages.count(),
+    );
+}
+
+/// The warnings and errors of a log, each with its message or else its whole line of the text.
+fn alerts<'a>(log: Log<'a>, text: &'a str) -> Vec<(Level, Cow<'a, str>)> {
+    log.records
+        .into_iter()
+        .filter(|record| record.level >= Level::Warn)
+        .map(|record| {
+            let line =
+                || Cow::Borrowed(text.lines().nth(record.line - 1).unwrap_or_default().trim());
+            (record.level, record.message.unwrap_or_else(line))
+        })
+        .collect()
+}

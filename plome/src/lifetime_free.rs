@@ -1,61 +1,28 @@
-//! Types without a lifetime: each one is its own output, and every method hands its argument
-//! back unchanged.
+//! Types without a lifetime: each one is its own output, the constant family `F<'x> = Self`.
 
 use alloc::boxed::Box;
 use alloc::string::String;
 
-use crate::Plomeable;
+use crate::reinterpret::impl_by_subtyping;
 
-macro_rules! impl_lifetime_free {
-    ($($ty:ty),* $(,)?) => {$(
-        // SAFETY: a type without a lifetime is the constant family `F<'x> = Self`.
-        unsafe impl<'a> Plomeable<'a> for $ty {
-            type Output = Self;
-
-            #[inline]
-            fn transform(&self) -> &Self::Output {
-                self
-            }
-
-            #[inline]
-            fn transform_owned(self) -> Self::Output {
-                self
-            }
-
-            #[inline]
-            unsafe fn make(from: Self::Output) -> Self {
-                from
-            }
-
-            #[inline]
-            fn transform_mut<F>(&'a mut self, f: F)
-            where
-                F: 'static + for<'b> FnOnce(&'b mut Self::Output),
-            {
-                f(self)
-            }
-        }
-    )*};
+impl_by_subtyping! {
+    impl[] () => ();
+    impl[] bool => bool;
+    impl[] char => char;
+    impl[] u8 => u8;
+    impl[] u16 => u16;
+    impl[] u32 => u32;
+    impl[] u64 => u64;
+    impl[] u128 => u128;
+    impl[] usize => usize;
+    impl[] i8 => i8;
+    impl[] i16 => i16;
+    impl[] i32 => i32;
+    impl[] i64 => i64;
+    impl[] i128 => i128;
+    impl[] isize => isize;
+    impl[] f32 => f32;
+    impl[] f64 => f64;
+    impl[] String => String;
+    impl[] Box<str> => Box<str>;
 }
-
-impl_lifetime_free!(
-    (),
-    bool,
-    char,
-    u8,
-    u16,
-    u32,
-    u64,
-    u128,
-    usize,
-    i8,
-    i16,
-    i32,
-    i64,
-    i128,
-    isize,
-    f32,
-    f64,
-    String,
-    Box<str>,
-);

@@ -57,6 +57,44 @@ pub(crate) unsafe fn reinterpret_owned<S, O>(value: S) -> O {
     unsafe { ptr::read(&*value as *const S as *const O) }
 }
 
+/// Implements `Plomeable` for types whose covariance the compiler checks: `transform` and
+/// `transform_owned` are plain subtyping, and would not compile for an invariant type.
+macro_rules! impl_by_subtyping {
+    ($(impl[$($generics:tt)*] $self_ty:ty => $output:ty;)*) => {$(
+        unsafe impl<'a, $($generics)*> $crate::Plomeable<'a> for $self_ty {
+            type Output = $output;
+
+            #[inline]
+            fn transform(&'a self) -> &'a Self::Output {
+                self
+            }
+
+            #[inline]
+            fn transform_owned(self) -> Self::Output {
+                self
+            }
+
+            #[inline]
+            unsafe fn make(from: Self::Output) -> Self {
+                // SAFETY: the caller takes on the obligations of `make`.
+                unsafe { $crate::reinterpret::reinterpret_owned::<Self::Output, Self>(from) }
+            }
+
+            #[inline]
+            fn transform_mut<F>(&'a mut self, f: F)
+            where
+                F: 'static + for<'b> FnOnce(&'b mut Self::Output),
+            {
+                // SAFETY: `f` can only store borrows that it took from `self` or from `'static`
+                // data (see the trait's documentation), which are valid in `Self`.
+                f(unsafe { $crate::reinterpret::reinterpret_mut::<Self, Self::Output>(self) })
+            }
+        }
+    )*};
+}
+
+pub(crate) use impl_by_subtyping;
+
 /// Implements `Plomeable` for a container of `Plomeable` elements whose output is the same
 /// container of the elements' outputs, such as `Vec<X>` with `Vec<X::Output>`.
 ///

@@ -1,0 +1,344 @@
+// The analysis of an item, product by product, and the generator's choice of form.
+#include "analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "derive_input_fixture.h"
+#include "lib.h"
+#include "render_text.h"
+#include "syntax_view.h"
+#include "token_builder.h"
+
+namespace plome {
+namespace {
+
+using testing::parse_input;
+using testing::ParsedInput;
+using testing::render;
+using testing::span_of;
+
+enum class Product {
+  TypeParams,
+  TypeParamNames,
+  StaticBounds,
+  WherePredicates,
+  LtName,
+  TypeParamSet,
+  FreshLts,  // "n {LT} {LT2}"
+  Usage,     // per binding: L (uses_lt), T (uses_type_params), LT, or -
+  Form,
+};
+
+struct Case {
+  const char* source;
+  Product product;
+  const char* expected;
+};
+
+std::string join(const std::vector<std::string>& parts, const char* separator) {
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : separator) + part;
+  return out;
+}
+
+std::string render_all(Arena& arena, const std::vector<const Node*>& nodes) {
+  std::vector<std::string> parts;
+  for (const Node* node : nodes) parts.push_back(render(arena, *node));
+  return join(parts, " | ");
+}
+
+std::string usage_text(const std::vector<FieldParamUsage>& usage) {
+  std::vector<std::string> parts;
+  for (const FieldParamUsage& u : usage) {
+    std::string flags = std::string(u.uses_lt ? "L" : "") + (u.uses_type_params ? "T" : "");
+    parts.push_back(flags.empty() ? "-" : flags);
+  }
+  return join(parts, " ");
+}
+
+const char* form_text(Form form) {
+  switch (form) {
+    case Form::LifetimeFree: return "lifetime-free";
+    case Form::Rejected: return "rejected";
+    case Form::Manual: return "manual";
+    case Form::Automatic: return "automatic";
+  }
+  return "?";
+}
+
+std::string product_text(Arena& arena, const Analysis& a, Product product) {
+  switch (product) {
+    case Product::TypeParams: return render_all(arena, a.impl_params);
+    case Product::TypeParamNames: {
+      std::vector<std::string> names;
+      for (const Token* t : a.type_param_names) names.emplace_back(t->text);
+      return join(names, " | ");
+    }
+    case Product::StaticBounds: return render_all(arena, a.static_bounds);
+    case Product::WherePredicates: return render_all(arena, a.where_predicates);
+    case Product::LtName: return std::string(a.lt_name);
+    case Product::TypeParamSet: {
+      std::vector<std::string> names(a.type_params.begin(), a.type_params.end());
+      std::sort(names.begin(), names.end());
+      return join(names, " ");
+    }
+    case Product::FreshLts:
+      return std::to_string(a.depth) + " " + std::string(a.lt.text) + " " + std::string(a.lt2.text);
+    case Product::Usage: return usage_text(a.field_usage);
+    case Product::Form: return form_text(a.form);
+  }
+  return "?";
+}
+
+// The product, or the parser's or the analysis' failure.
+std::string analyze_text(const char* source, Product product) {
+  std::unique_ptr<ParsedInput> input = parse_input(source);
+  if (!input->item) return input->error;
+  Analysis analysis;
+  std::string panic;
+  if (!analyze(input->arena, *input->item, &analysis, &panic)) return "panic: " + panic;
+  return product_text(input->arena, analysis, product);
+}
+
+void expect_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(analyze_text(c.source, c.product), c.expected) << "item: " << c.source;
+}
+
+TEST(AnalysisTest, ImplParametersDropDefaultsLifetimesAndConsts) {
+  expect_cases({
+      {"struct S<T = bool>(T);", Product::TypeParams, "T"},
+      {"struct S<T: Clone = String>(T);", Product::TypeParams, "T : Clone"},
+      {"struct S<T: Clone + 'static>(T);", Product::TypeParams, "T : Clone + 'static"},
+      {"struct S<T: = u8>(T);", Product::TypeParams, "T"},
+      {"struct S<T:>(T);", Product::TypeParams, "T"},
+      {"struct S<#[cfg(x)] T: ?Sized>(Box<T>);", Product::TypeParams, "# [ cfg ( x ) ] T : ? Sized"},
+      {"struct S<'a, const N: usize, T>(&'a [T; N]);", Product::TypeParams, "T"},
+      {"struct S<'a, const N: usize, T>(&'a [T; N]);", Product::TypeParamNames, "T"},
+      {"struct S<'a, const N: usize, T>(&'a [T; N]);", Product::StaticBounds, "T : 'static"},
+      {"struct S<T, const N: usize = 3, U = Vec<T>>(T, U);", Product::TypeParams, "T | U"},
+      {"struct S<'a, T: 'a>(&'a T);", Product::TypeParams, "T : 'a"},
+      {"struct S;", Product::TypeParams, ""},
+      {"struct S<>;", Product::StaticBounds, ""},
+  });
+}
+
+TEST(AnalysisTest, RawTypeParameterNamesKeepTheirPrefixInTheOutputOnly) {
+  expect_cases({
+      {"struct S<r#T>(r#T);", Product::TypeParamNames, "r#T"},
+      {"struct S<r#T>(r#T);", Product::StaticBounds, "r#T : 'static"},
+      {"struct S<r#T, U>(r#T, U);", Product::TypeParamSet, "T U"},
+      {"struct S<r#T>(T);", Product::Usage, "T"},
+  });
+}
+
+TEST(AnalysisTest, WherePredicatesKeepTypePredicatesOnly) {
+  expect_cases({
+      {"struct S<'a, T, F> where T: Copy, 'a: 'static, for<'x> F: Fn(&'x T) { f: &'a F, t: T }",
+       Product::WherePredicates, "T : Copy | for < 'x > F : Fn ( & 'x T )"},
+      {"struct S<'a, T>(&'a T) where T: 'a;", Product::WherePredicates, "T : 'a"},
+      {"struct S<'a, 'b: 'a>(&'a &'b ()) where 'b: 'a;", Product::WherePredicates, ""},
+      {"struct S<T> where { t: T }", Product::WherePredicates, ""},
+      {"struct S<T>(T);", Product::WherePredicates, ""},
+      {"enum E<T> where Vec<T>: Clone, { A(T) }", Product::WherePredicates, "Vec < T > : Clone"},
+  });
+}
+
+TEST(AnalysisTest, ItemLifetimeName) {
+  expect_cases({
+      {"struct S<'a>(&'a ());", Product::LtName, "a"},
+      {"struct S<'r#a>(&'a ());", Product::LtName, "a"},
+      {"struct S<T, 'b>(&'b T);", Product::LtName, "b"},
+      {"struct S<T>(T);", Product::LtName, "_does_not_matter"},
+      {"struct S<'plome>(&'plome str);", Product::LtName, "plome"},
+  });
+}
+
+// The depth is a maximum over the generic parameters, the where clause and every field type.
+TEST(AnalysisTest, FreshLifetimesAvoidEveryBinderLifetime) {
+  expect_cases({
+      {"struct S<'a, T>(&'a T);", Product::FreshLts, "0 'plome '_plome"},
+      {"struct S(for<'plome> fn(&'plome str));", Product::FreshLts, "1 '_plome '__plome"},
+      {"struct S<T: for<'_plome> Fn(&'_plome str)>(T, for<'plome> fn(&'plome str));", Product::FreshLts,
+       "2 '__plome '___plome"},
+      {"struct S<'a, const N: usize = { let f = for<'__plome> |x: &'__plome u8| *x; 0 }>(&'a ());",
+       Product::FreshLts, "3 '___plome '____plome"},
+      {"struct S<F>(F) where for<'_plome> F: Fn(&'_plome str);", Product::FreshLts, "2 '__plome '___plome"},
+      {"struct S<'plome>(&'plome str);", Product::FreshLts, "0 'plome '_plome"},
+      {"enum E { A(m!(for<'plome> fn(&'plome str))), B { x: for<'r#_plome> fn(&'_plome u8) } }",
+       Product::FreshLts, "2 '__plome '___plome"},
+      {"enum E<T: for<'plome> Tr<'plome>> {}", Product::FreshLts, "1 '_plome '__plome"},
+  });
+}
+
+TEST(AnalysisTest, FieldUsageInViewOrder) {
+  expect_cases({
+      {"struct Foo<'a, T> { name: &'a str, items: Vec<T>, count: u32, map: Bar<'a, T> }", Product::Usage,
+       "L T - LT"},
+      {"enum E<'a, T> { A(&'a T), B, C { x: T::Item, y: <T as Tr>::Item }, D(m!(T, 'a)) }", Product::Usage,
+       "LT - T -"},
+      {"struct S<'a>(&'static str, Cow<'a, str>, fn(&str) -> usize);", Product::Usage, "- L -"},
+      {"struct S<'r#a, T>(&'a T, &'r#a ());", Product::Usage, "LT L"},
+      {"struct S(&'static str, &'_does_not_matter ());", Product::Usage, "- L"},
+      {"struct S<'a, T>(PhantomData<&'a T>, [u8; { let x: T; 0 }]);", Product::Usage, "LT T"},
+      {"enum E {}", Product::Usage, ""},
+      {"struct S;", Product::Usage, ""},
+  });
+}
+
+TEST(AnalysisTest, FormFollowsTheLifetimeCount) {
+  expect_cases({
+      {"struct S<T>(T);", Product::Form, "lifetime-free"},
+      {"#[plome(prove_covariance_manually)] struct S<T>(T);", Product::Form, "lifetime-free"},
+      {"struct S<'a, 'b>(&'a &'b ());", Product::Form, "rejected"},
+      {"#[plome(prove_covariance_manually)] struct S<'a, T, 'b>(&'a &'b T);", Product::Form, "rejected"},
+      {"struct S<'a>(&'a ());", Product::Form, "automatic"},
+  });
+}
+
+// Only an attribute of the item itself, with the path `plome` and exactly the one identifier
+// `prove_covariance_manually` in any delimiter, asks for the manual proof.
+TEST(AnalysisTest, HelperAttributeShapes) {
+  struct AttrCase {
+    const char* attrs;
+    const char* form;
+  };
+  const AttrCase cases[] = {
+      {"#[plome(prove_covariance_manually)]", "manual"},
+      {"#[plome[prove_covariance_manually]]", "manual"},
+      {"#[plome{prove_covariance_manually}]", "manual"},
+      {"#[doc = \"x\"] #[plome(other)] #[plome(prove_covariance_manually)]", "manual"},
+      {"/// docs\n#[plome(prove_covariance_manually)]", "manual"},
+      {"#[plome]", "automatic"},
+      {"#[plome(other)]", "automatic"},
+      {"#[plome(prove_covariance_manually, x)]", "automatic"},
+      {"#[plome(prove_covariance_manually,)]", "automatic"},
+      {"#[plome((prove_covariance_manually))]", "automatic"},
+      {"#[plome = \"prove_covariance_manually\"]", "automatic"},
+      {"#[plome(r#prove_covariance_manually)]", "automatic"},
+      {"#[plome()]", "automatic"},
+      {"#[r#plome(prove_covariance_manually)]", "automatic"},
+      {"#[::plome(prove_covariance_manually)]", "automatic"},
+      {"#[plome::x(prove_covariance_manually)]", "automatic"},
+      {"#[x::plome(prove_covariance_manually)]", "automatic"},
+      {"#[Plome(prove_covariance_manually)]", "automatic"},
+      {"#[other(prove_covariance_manually)]", "automatic"},
+  };
+  for (const AttrCase& c : cases) {
+    std::string source = std::string(c.attrs) + " struct S<'a>(&'a ());";
+    EXPECT_EQ(analyze_text(source.c_str(), Product::Form), c.form) << "attributes: " << c.attrs;
+  }
+  expect_cases({
+      {"struct S<'a>(#[plome(prove_covariance_manually)] &'a ());", Product::Form, "automatic"},
+      {"enum E<'a> { #[plome(prove_covariance_manually)] A(&'a ()) }", Product::Form, "automatic"},
+  });
+}
+
+TEST(AnalysisTest, ArgumentsAsOneIdentifierRefuseKeywords) {
+  for (const char* word : {"self", "static", "_", "async", "dyn", "type"}) {
+    std::string source = "#[plome(" + std::string(word) + ")] struct S;";
+    std::unique_ptr<ParsedInput> input = parse_input(source);
+    ASSERT_TRUE(input->item) << input->error;
+    EXPECT_EQ(attr_args_as_ident(*input->item->child(NodeKind::Attr)), nullptr) << word;
+  }
+  std::unique_ptr<ParsedInput> input = parse_input("#[plome(r#self)] struct S;");
+  ASSERT_TRUE(input->item) << input->error;
+  const Token* ident = attr_args_as_ident(*input->item->child(NodeKind::Attr));
+  ASSERT_NE(ident, nullptr);
+  EXPECT_EQ(ident->text, "r#self");
+}
+
+TEST(AnalysisTest, CopiedNamesKeepTheirInputSpans) {
+  std::unique_ptr<ParsedInput> input = parse_input("struct S<'a, T, U>(&'a T, U);");
+  ASSERT_TRUE(input->item) << input->error;
+  Analysis a;
+  std::string panic;
+  ASSERT_TRUE(analyze(input->arena, *input->item, &a, &panic)) << panic;
+  ASSERT_EQ(a.static_bounds.size(), 2u);
+  EXPECT_EQ(a.name->span, span_of(*input, "S"));
+  EXPECT_EQ(a.type_param_names[1]->span, span_of(*input, "U"));
+  TokenBuilder out(input->arena);
+  out.append(*a.static_bounds[1]);
+  const std::vector<Token>& bound = out.tokens();
+  ASSERT_EQ(bound.size(), 4u);  // U : ' static
+  EXPECT_EQ(bound[0].span, span_of(*input, "U"));
+  for (size_t i = 1; i < bound.size(); ++i) EXPECT_EQ(bound[i].span, kCallSite) << i;
+  EXPECT_EQ(a.lt.span, kCallSite);
+  EXPECT_EQ(a.lt2.span, kCallSite);
+}
+
+TEST(AnalysisTest, StructureViewBindsByValue) {
+  std::unique_ptr<ParsedInput> input = parse_input("enum E<'a> { A(&'a ()), B { x: u8, y: u8 }, C }");
+  ASSERT_TRUE(input->item) << input->error;
+  Analysis a;
+  std::string panic;
+  ASSERT_TRUE(analyze(input->arena, *input->item, &a, &panic)) << panic;
+  ASSERT_EQ(a.structure.variants.size(), 3u);
+  for (const VariantView& v : a.structure.variants)
+    for (const Binding& b : v.bindings) EXPECT_EQ(b.style, BindingStyle::ByValue);
+  EXPECT_EQ(a.field_usage.size(), 3u);
+}
+
+// ---- The generator ----
+
+std::string expand_text(const char* source, std::string* panic) {
+  std::unique_ptr<ParsedInput> input = parse_input(source);
+  if (!input->item) return input->error;
+  Expansion expansion = plomeable_derive_impl(input->arena, *input->item);
+  if (expansion.panic) *panic = *expansion.panic;
+  return render_tokens(expansion.tokens);
+}
+
+TEST(GeneratorTest, UnionPanicsWhateverItsGenericsAndAttributes) {
+  for (const char* source : {
+           "union U { a: u8, b: u16 }",
+           "union U<'a, 'b> { a: &'a u8, b: &'b u16 }",
+           "#[plome(prove_covariance_manually)] union U<'a, T: Copy> where T: Clone { a: &'a T }",
+       }) {
+    std::string panic;
+    EXPECT_EQ(expand_text(source, &panic), "") << source;
+    EXPECT_EQ(panic,
+              "the structure walker could not build its view of the item: "
+              "Error(\"unexpected unsupported untagged union\")")
+        << source;
+  }
+}
+
+TEST(GeneratorTest, SeveralLifetimesGiveOneCompileErrorAtTheParameterList) {
+  for (const char* source : {
+           "struct S<'a, 'b>(&'a &'b ());",
+           "#[plome(prove_covariance_manually)] enum E<T, 'a, 'b, 'c> { A(&'a &'b &'c T) }",
+       }) {
+    std::unique_ptr<ParsedInput> input = parse_input(source);
+    ASSERT_TRUE(input->item) << input->error;
+    Expansion expansion = plomeable_derive_impl(input->arena, *input->item);
+    EXPECT_FALSE(expansion.panic);
+    EXPECT_EQ(render_tokens(expansion.tokens),
+              ":: core :: compile_error ! { \"derive(Plomeable) cannot have multiple lifetime parameters\" }")
+        << source;
+    Span open_angle = span_of(*input, "<");
+    ASSERT_EQ(expansion.tokens.size(), 10u);
+    EXPECT_EQ(expansion.tokens[5].span, open_angle);  // compile_error
+    EXPECT_EQ(expansion.tokens[8].span, open_angle);  // the message
+  }
+}
+
+TEST(GeneratorTest, SpanOfTheGenerics) {
+  struct SpanCase {
+    const char* source;
+    bool at_open_angle;
+  };
+  for (SpanCase c : {SpanCase{"struct S<'a, 'b>(&'a &'b ());", true}, SpanCase{"struct S<>;", false},
+                     SpanCase{"struct S;", false}}) {
+    std::unique_ptr<ParsedInput> input = parse_input(c.source);
+    ASSERT_TRUE(input->item) << input->error;
+    Span expected = c.at_open_angle ? span_of(*input, "<") : kCallSite;
+    EXPECT_EQ(generics_span(item_generics(*input->item)), expected) << c.source;
+  }
+}
+
+}  // namespace
+}  // namespace plome

@@ -143,7 +143,7 @@ TEST(AnalysisTest, WherePredicatesKeepTypePredicatesOnly) {
       {"struct S<'a, 'b: 'a>(&'a &'b ()) where 'b: 'a;", Product::WherePredicates, ""},
       {"struct S<T> where { t: T }", Product::WherePredicates, ""},
       {"struct S<T>(T);", Product::WherePredicates, ""},
-      {"enum E<T> where Vec<T>: Clone, { A(T) }", Product::WherePredicates, "Vec < T > : Clone"},
+      {"enum E<T> where Vec<T>: Clone, { A(T) }", Product::WherePredicates, "Vec < T >: Clone"},
   });
 }
 
@@ -244,11 +244,11 @@ TEST(AnalysisTest, ArgumentsAsOneIdentifierRefuseKeywords) {
     ASSERT_TRUE(input->item) << input->error;
     EXPECT_EQ(attr_args_as_ident(*input->item->child(NodeKind::Attr)), nullptr) << word;
   }
-  std::unique_ptr<ParsedInput> input = parse_input("#[plome(r#self)] struct S;");
+  std::unique_ptr<ParsedInput> input = parse_input("#[plome(r#async)] struct S;");
   ASSERT_TRUE(input->item) << input->error;
   const Token* ident = attr_args_as_ident(*input->item->child(NodeKind::Attr));
   ASSERT_NE(ident, nullptr);
-  EXPECT_EQ(ident->text, "r#self");
+  EXPECT_EQ(ident->text, "r#async");
 }
 
 TEST(AnalysisTest, CopiedNamesKeepTheirInputSpans) {

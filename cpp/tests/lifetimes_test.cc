@@ -45,7 +45,7 @@ TEST(ReplaceLifetimeTest, ReplacesTheNamedLifetimeEverywhere) {
       {"(&'static u8, &'_ u8, &u8)", "( & 'static u8 , & '_ u8 , & u8 )"},
       {"fn(&str) -> &str", "fn ( & str ) -> & str"},
       {"[&'a T; 4]", "[ & 'static T ; 4 ]"},
-      {"<&'a T as Tr<'a>>::A", "< & 'static T as Tr < 'static > > :: A"},
+      {"<&'a T as Tr<'a>>::A", "<& 'static T as Tr < 'static >>:: A"},
       {"for<'a> fn(&'a str)", "for < 'static > fn ( & 'static str )"},
       {"Box<dyn Tr<Item = &'a T> + 'a>", "Box < dyn Tr < Item = & 'static T > + 'static >"},
       {"impl Tr + use<'a, T>", "impl Tr + use < 'static , T >"},

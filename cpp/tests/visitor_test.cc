@@ -8,6 +8,7 @@
 
 #include "derive_input_fixture.h"
 #include "fold.h"
+#include "lifetimes.h"
 #include "parser.h"
 #include "syntax_view.h"
 
@@ -320,6 +321,21 @@ TEST(TraversalTest, TokenRangesAreNotEntered) {
   EXPECT_FALSE(recorder.seen[static_cast<size_t>(NodeKind::PathType)]);
   EXPECT_FALSE(recorder.seen[static_cast<size_t>(NodeKind::Lifetime)]);
   EXPECT_TRUE(recorder.seen[static_cast<size_t>(NodeKind::TokenTrees)]);
+}
+
+// The compiler hands over types a thousand levels deep; both traversals walk them whole.
+TEST(TraversalTest, DeepTypes) {
+  std::string type;
+  for (int i = 0; i < 1000; ++i) type += "&'a ";
+  std::unique_ptr<ParsedInput> input = parse_field_type(type + "T");
+  const Node* ty = testing::first_field_type(*input);
+  ASSERT_TRUE(ty) << input->error;
+  CheckResult r = check_type_for_parameters("a", TypeParamSet{"T"}, *ty);
+  EXPECT_TRUE(r.uses_lt && r.uses_type_params);
+  const Node* replaced = replace_lifetime(input->arena, "a", *ty, static_lt());
+  std::string rendered = testing::render(input->arena, *replaced);
+  EXPECT_EQ(rendered.find("'a"), std::string::npos);
+  EXPECT_EQ(rendered.size(), std::string("& 'static ").size() * 1000 + 1);
 }
 
 }  // namespace

@@ -36,8 +36,12 @@ class ReplaceLifetime : public Fold {
   LifetimeText new_lt_;
 };
 
-bool is_ascii_id_start(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_id_continue(char c) { return is_ascii_id_start(c) || (c >= '0' && c <= '9'); }
+// Beyond ASCII every byte is taken as part of an identifier character: the texts the derive
+// makes are ASCII, and the compiler checks whatever reaches it.
+bool is_id_start_byte(char c) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
+bool is_id_continue_byte(char c) { return is_id_start_byte(c) || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
@@ -48,17 +52,12 @@ const Node* replace_lifetime(Arena& arena, std::string_view lt_ident, const Node
 
 std::string_view ignored_lifetime_ident() { return "_does_not_matter"; }
 
-// Beyond ASCII every byte is taken as part of an identifier character: the texts the derive
-// makes are ASCII, and the compiler checks whatever reaches it.
 bool is_lifetime_text(std::string_view text) {
   if (text.size() < 2 || text[0] != '\'') return false;
-  std::string_view ident = text.substr(1);
-  if (ident.size() > 2 && ident.substr(0, 2) == "r#") ident = ident.substr(2);
-  auto is_start = [](char c) { return is_ascii_id_start(c) || static_cast<unsigned char>(c) >= 0x80; };
-  auto is_continue = [](char c) { return is_ascii_id_continue(c) || static_cast<unsigned char>(c) >= 0x80; };
-  if (!is_start(ident[0])) return false;
+  std::string_view ident = unraw(text.substr(1));
+  if (!is_id_start_byte(ident[0])) return false;
   for (char c : ident.substr(1))
-    if (!is_continue(c)) return false;
+    if (!is_id_continue_byte(c)) return false;
   return true;
 }
 

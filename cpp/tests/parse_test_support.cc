@@ -1,0 +1,151 @@
+#include "parse_test_support.h"
+
+#include <vector>
+
+#include "token_builder.h"
+
+namespace plome::testing {
+
+namespace {
+
+constexpr std::string_view kNoneOpen = "__none_open";
+constexpr std::string_view kNoneClose = "__none_close";
+constexpr std::string_view kDollarCrate = "__dollar_crate";
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// Copies tokens, turning the stand-ins for invisible delimiters and `$crate` into what they
+// stand for. Groups may open in one call and close in a later one.
+void copy_tokens(const Token* begin, const Token* end, TokenBuffer& out) {
+  for (const Token* t = begin; t != end; ++t) {
+    if (t->is_open() || t->is_ident(kNoneOpen)) {
+      out.open_group(t->is_open() ? t->delim : Delimiter::None, t->span);
+    } else if (t->is_close() || t->is_ident(kNoneClose)) {
+      out.close_group();
+    } else if (t->is_ident(kDollarCrate)) {
+      Token copy = *t;
+      copy.text = "$crate";
+      out.push(copy);
+    } else {
+      out.push(*t);
+    }
+  }
+}
+
+// `text#index` of the first token with this span (a group's Close shares its Open's span).
+std::string describe_position(const TokenBuffer& tokens, Span span) {
+  if (span == kCallSite) return "end";
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens.tokens()[i];
+    if (t.span != span) continue;
+    static constexpr const char* kOpen[] = {"(", "{", "[", "\xE2\x9F\xA6"};
+    std::string text = t.is_open() ? kOpen[static_cast<int>(t.delim)] : std::string(t.text);
+    return text + "#" + std::to_string(i);
+  }
+  return "unknown span";
+}
+
+std::string describe_token(const Token& t) {
+  static constexpr const char* kKinds[] = {"ident", "punct", "literal", "open", "close"};
+  std::string out = kKinds[static_cast<int>(t.kind)];
+  out += " '" + std::string(t.text) + "'";
+  if (t.is_punct()) out += t.joint() ? " joint" : " alone";
+  if (t.is_open() || t.is_close()) out += " delim " + std::to_string(static_cast<int>(t.delim));
+  return out + " span " + std::to_string(t.span);
+}
+
+bool same_token(const Token& a, const Token& b) {
+  if (a.kind != b.kind || a.text != b.text || a.span != b.span) return false;
+  if (a.is_punct() && a.spacing != b.spacing) return false;
+  return !(a.is_open() || a.is_close()) || a.delim == b.delim;
+}
+
+lexer::LexResult lex_marked(std::string_view source) {
+  std::string text(source);
+  replace_all(text, "\xE2\x9F\xA6", " " + std::string(kNoneOpen) + " ");
+  replace_all(text, "\xE2\x9F\xA7", " " + std::string(kNoneClose) + " ");
+  replace_all(text, "$crate", kDollarCrate);
+  return lexer::lex(text);
+}
+
+const Token* find_ident(const TokenBuffer& tokens, std::string_view word) {
+  for (const Token& t : tokens.tokens())
+    if (t.is_ident(word)) return &t;
+  return tokens.end();
+}
+
+}  // namespace
+
+std::unique_ptr<SourceTokens> tokens_of(std::string_view source) {
+  auto out = std::make_unique<SourceTokens>();
+  out->lexed = lex_marked(source);
+  if (!out->lexed.ok()) {
+    out->error = out->lexed.error->to_string();
+    return out;
+  }
+  copy_tokens(out->lexed.tokens.begin(), out->lexed.tokens.end(), out->tokens);
+  out->tokens.finish();
+  return out;
+}
+
+std::unique_ptr<SourceTokens> nested_tokens(std::string_view open, std::string_view inner, std::string_view close,
+                                            size_t depth) {
+  // One copy of the shape, with the two seams marked, is lexed; its pieces are then repeated.
+  constexpr std::string_view kSeam = "__seam";
+  auto out = std::make_unique<SourceTokens>();
+  std::string seam = " " + std::string(kSeam) + " ";
+  out->lexed = lex_marked(std::string(open) + seam + std::string(inner) + seam + std::string(close));
+  if (!out->lexed.ok()) {
+    out->error = out->lexed.error->to_string();
+    return out;
+  }
+  const TokenBuffer& lexed = out->lexed.tokens;
+  const Token* first_seam = find_ident(lexed, kSeam);
+  const Token* second_seam = first_seam + 1;
+  while (!second_seam->is_ident(kSeam)) ++second_seam;
+  for (size_t i = 0; i < depth; ++i) copy_tokens(lexed.begin(), first_seam, out->tokens);
+  copy_tokens(first_seam + 1, second_seam, out->tokens);
+  for (size_t i = 0; i < depth; ++i) copy_tokens(second_seam + 1, lexed.end(), out->tokens);
+  out->tokens.finish();
+  return out;
+}
+
+std::string parse_dump(std::string_view source, Rule rule) { return parse_dump(*tokens_of(source), rule); }
+
+std::string parse_dump(const SourceTokens& input, Rule rule) {
+  if (!input.error.empty()) return "lex error: " + input.error;
+  Arena arena;
+  Error error;
+  const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, &error);
+  if (node) return dump(*node);
+  const ErrorMessage& m = error.messages[0];
+  return "error: " + m.text + " @ " + describe_position(input.tokens, m.start);
+}
+
+std::string round_trip_mismatch(std::string_view source, Rule rule) {
+  return round_trip_mismatch(*tokens_of(source), rule);
+}
+
+std::string round_trip_mismatch(const SourceTokens& input, Rule rule) {
+  if (!input.error.empty()) return "lex error: " + input.error;
+  Arena arena;
+  Error error;
+  const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, &error);
+  if (!node) return "parse error: " + error.messages[0].text;
+  TokenBuilder out(arena);
+  out.append(*node);
+  const std::vector<Token>& want = input.tokens.tokens();
+  const std::vector<Token>& got = out.tokens();
+  for (size_t i = 0; i < want.size() || i < got.size(); ++i) {
+    if (i >= got.size()) return "token #" + std::to_string(i) + " missing: " + describe_token(want[i]);
+    if (i >= want.size()) return "extra token #" + std::to_string(i) + ": " + describe_token(got[i]);
+    if (!same_token(want[i], got[i]))
+      return "token #" + std::to_string(i) + ": " + describe_token(got[i]) + " instead of " + describe_token(want[i]);
+  }
+  return "";
+}
+
+}  // namespace plome::testing

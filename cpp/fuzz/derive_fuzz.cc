@@ -1,0 +1,83 @@
+// Fuzz target: the whole derive, through the C boundary exactly as the proc macro calls it, on
+// every input that lexes and parses as one item. It must never crash; it may panic only for a
+// union, with the walker's message; its output must be a balanced stream whose copied tokens
+// name input tokens.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ffi.h"
+#include "fuzz_check.h"
+#include "lexer.h"
+#include "parser.h"
+
+namespace {
+
+using namespace plome;
+
+constexpr std::string_view kUnionPanicEnd = "Error(\"unexpected unsupported untagged union\")";
+
+struct Records {
+  std::vector<PlomeInToken> tokens;
+  std::string text;
+};
+
+Records records_of(const TokenBuffer& buffer) {
+  Records r;
+  for (const Token& t : buffer.tokens()) {
+    PlomeInToken rec{};
+    rec.kind = static_cast<uint8_t>(t.kind);
+    rec.flag = t.is_punct() ? static_cast<uint8_t>(t.spacing) : static_cast<uint8_t>(t.delim);
+    rec.text_offset = static_cast<uint32_t>(r.text.size());
+    rec.text_len = static_cast<uint32_t>(t.text.size());
+    r.text.append(t.text.data(), t.text.size());
+    r.tokens.push_back(rec);
+  }
+  return r;
+}
+
+void check_output(const PlomeOutput& out, size_t input_count) {
+  int depth = 0;
+  for (size_t i = 0; i < out.token_count; ++i) {
+    const PlomeOutToken& t = out.tokens[i];
+    if (t.kind == PLOME_OPEN) ++depth;
+    if (t.kind == PLOME_CLOSE) FUZZ_CHECK(--depth >= 0);
+    if (t.kind == PLOME_COPY) FUZZ_CHECK(t.source < input_count);
+    if (t.kind != PLOME_COPY) FUZZ_CHECK(t.text_offset + t.text_len <= out.text_len);
+  }
+  FUZZ_CHECK(depth == 0);
+}
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  lexer::LexResult lexed = lexer::lex(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!lexed.ok()) return 0;
+  bool is_union = false;
+  {
+    Arena arena;
+    Error error;
+    const Node* item = parse_derive_input(arena, Cursor::over(lexed.tokens), &error);
+    if (!item) return 0;
+    is_union = item->is(NodeKind::UnionItem);
+  }
+  Records in = records_of(lexed.tokens);
+  PlomeOutput out;
+  plome_derive_expand(in.tokens.data(), in.tokens.size(), in.text.data(), in.text.size(), &out);
+  if (out.status == PLOME_STATUS_PANIC) {
+    std::string_view message(out.message, out.message_len);
+    if (!is_union || !ends_with(message, kUnionPanicEnd))
+      std::fprintf(stderr, "unexpected panic: %.*s\n", static_cast<int>(message.size()), message.data());
+    FUZZ_CHECK(is_union && ends_with(message, kUnionPanicEnd));
+  } else {
+    FUZZ_CHECK(out.status == PLOME_STATUS_TOKENS && !is_union);
+    check_output(out, in.tokens.size());
+  }
+  plome_output_free(&out);
+  return 0;
+}

@@ -1,0 +1,49 @@
+// Checks shared by the fuzz targets. A failed check aborts, which the fuzzer reports as a crash
+// with the input that caused it.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "token.h"
+
+#define FUZZ_CHECK(cond)                                                              \
+  do {                                                                                \
+    if (!(cond)) {                                                                    \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+      std::abort();                                                                   \
+    }                                                                                 \
+  } while (0)
+
+namespace plome::fuzz {
+
+// Every Open's group_len leads to a Close of the same delimiter, and groups nest.
+inline void check_balanced(const std::vector<Token>& tokens) {
+  std::vector<size_t> open;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].is_open()) {
+      FUZZ_CHECK(i + tokens[i].group_len < tokens.size());
+      open.push_back(i);
+    } else if (tokens[i].is_close()) {
+      FUZZ_CHECK(!open.empty());
+      FUZZ_CHECK(open.back() + tokens[open.back()].group_len == i);
+      FUZZ_CHECK(tokens[open.back()].delim == tokens[i].delim);
+      open.pop_back();
+    }
+  }
+  FUZZ_CHECK(open.empty());
+}
+
+// Same kinds, texts, delimiters and (for punctuation) spacing, position by position.
+inline void check_same_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
+  FUZZ_CHECK(a.size() == b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    FUZZ_CHECK(a[i].kind == b[i].kind);
+    FUZZ_CHECK(a[i].text == b[i].text);
+    if (a[i].is_open() || a[i].is_close()) FUZZ_CHECK(a[i].delim == b[i].delim);
+    if (a[i].is_punct()) FUZZ_CHECK(a[i].spacing == b[i].spacing);
+  }
+}
+
+}  // namespace plome::fuzz

@@ -1,0 +1,2 @@
+#[derive(Plomeable)]
+struct S<'a> { x: &'a str }

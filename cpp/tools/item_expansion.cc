@@ -1,0 +1,95 @@
+#include "item_expansion.h"
+
+#include "lib.h"
+#include "parser.h"
+
+namespace plome::tools {
+namespace {
+
+// Where a span of the item's tokens points in the file: input spans and spans located at an
+// input token map through `origin`; the call site is the item's first token.
+lexer::LineCol place(const lexer::LexResult& file, const std::vector<uint32_t>& origin, const FoundItem& item,
+                     Span span) {
+  size_t index = span & kSpanIndexMask;
+  bool special = (span & ~kSpanIndexMask) == kSpanSpecial;
+  size_t at = !special && index < origin.size() ? origin[index] : item.begin;
+  return at < file.positions.size() ? file.positions[at] : lexer::LineCol{};
+}
+
+// The value of a string literal the token builder wrote (`"a \"b\""`).
+std::string literal_value(std::string_view literal) {
+  std::string out;
+  for (size_t i = 1; i + 1 < literal.size(); ++i) {
+    char c = literal[i];
+    if (c == '\\' && i + 2 < literal.size()) {
+      char e = literal[++i];
+      c = e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == '0' ? '\0' : e;
+    }
+    out += c;
+  }
+  return out;
+}
+
+// `::core::compile_error! { "message" }` repeated: the messages and their start spans, or
+// nothing when the output is not made of such invocations only.
+bool read_compile_errors(const std::vector<Token>& t, std::vector<std::pair<std::string, Span>>* out) {
+  constexpr size_t kLength = 10;  // : : core : : compile_error ! { "..." }
+  for (size_t i = 0; i < t.size(); i += kLength) {
+    if (i + kLength > t.size() || !t[i + 5].is_ident("compile_error") || !t[i + 7].is_open(Delimiter::Brace) ||
+        !t[i + 8].is_literal())
+      return false;
+    out->emplace_back(literal_value(t[i + 8].text), t[i].span);
+  }
+  return !t.empty();
+}
+
+}  // namespace
+
+std::string_view outcome_name(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Expanded: return "ok";
+    case Outcome::Rejected: return "rejected";
+    case Outcome::ParseError: return "parse-error";
+    case Outcome::UnionPanic: return "union";
+    case Outcome::Panic: return "panic";
+  }
+  return "?";
+}
+
+ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const FoundItem& item) {
+  std::vector<uint32_t> origin;
+  TokenBuffer input = item_tokens(file.tokens, item, &origin);
+  ItemExpansion result;
+  Error error;
+  const Node* parsed = parse_derive_input(arena, Cursor::over(input), &error);
+  if (!parsed) {
+    result.outcome = Outcome::ParseError;
+    for (const ErrorMessage& m : error.messages)
+      result.messages.push_back({m.text, place(file, origin, item, m.start)});
+    return result;
+  }
+  Expansion expansion = plomeable_derive_impl(arena, *parsed);
+  if (expansion.panic) {
+    const std::string& panic = *expansion.panic;
+    bool union_panic = item.kind == ItemKind::Union && panic.size() >= kUnionPanicEnd.size() &&
+                       panic.compare(panic.size() - kUnionPanicEnd.size(), kUnionPanicEnd.size(), kUnionPanicEnd) == 0;
+    result.outcome = union_panic ? Outcome::UnionPanic : Outcome::Panic;
+    result.messages.push_back({panic, file.positions[item.keyword]});
+    return result;
+  }
+  std::vector<std::pair<std::string, Span>> errors;
+  if (read_compile_errors(expansion.tokens, &errors)) {
+    result.outcome = Outcome::Rejected;
+    for (auto& [text, span] : errors) result.messages.push_back({std::move(text), place(file, origin, item, span)});
+    return result;
+  }
+  if (item.kind == ItemKind::Union) {
+    result.outcome = Outcome::Panic;
+    result.messages.push_back({"a union was expanded instead of refused", file.positions[item.keyword]});
+    return result;
+  }
+  result.tokens = std::move(expansion.tokens);
+  return result;
+}
+
+}  // namespace plome::tools

@@ -1,0 +1,169 @@
+// plome-expand: shows what `#[derive(Plomeable)]` writes for the items of Rust source files.
+//
+//   plome-expand [--all] [--check] PATH...
+//
+// Each PATH is a .rs file or a directory searched for .rs files. Every struct, enum and union
+// that derives Plomeable (with --all: every one) is expanded, and the generated impl is printed
+// as Rust source. A parse failure, a compile error of the derive or a panic is printed as
+// `file:line:col: kind: message` on stderr, and the exit status is 1.
+//
+// --check prints one line per item instead, `file:line:col: OUTCOME kind Name[: message]`, and
+// exits with 1 only for outcomes that are faults of the derive (parse errors, panics other than
+// a union's, files that do not lex); it is what the corpus run uses.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "item_expansion.h"
+#include "rust_printer.h"
+
+namespace {
+
+using namespace plome;
+using namespace plome::tools;
+
+struct Options {
+  bool all = false;
+  bool check = false;
+  std::vector<std::string> files;
+};
+
+bool read_file(const std::string& path, std::string* text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char chunk[1 << 16];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text->append(chunk, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// One line of text: a message's line breaks become `\n`.
+std::string one_line(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out;
+}
+
+std::string where(const std::string& path, lexer::LineCol at) {
+  return path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+class Expander {
+ public:
+  explicit Expander(const Options& options) : options_(options) {}
+
+  void file(const std::string& path) {
+    std::string source;
+    if (!read_file(path, &source)) return fault(path + ": cannot read the file");
+    lexer::LexResult lexed = lexer::lex(source);
+    if (!lexed.ok()) {
+      const char* kind = options_.check ? "lex-error" : "error";
+      return fault(where(path, lexed.error->at) + ": " + kind + ": " + one_line(lexed.error->message));
+    }
+    bool first_output = true;
+    for (const FoundItem& item : find_items(lexed.tokens)) {
+      if (!options_.all && !item.derives_plomeable) continue;
+      Arena arena;
+      ItemExpansion result = expand_item(arena, lexed, item);
+      std::string name(lexed.tokens.tokens()[item.name].text);
+      std::string head = std::string(item_kind_name(item.kind)) + " " + name;
+      std::string at = where(path, lexed.positions[item.keyword]);
+      if (options_.check) {
+        report_check(at, head, result);
+      } else if (result.outcome == Outcome::Expanded) {
+        std::printf("%s// derive(Plomeable) on `%s` at %s\n%s", first_output ? "" : "\n", head.c_str(),
+                    at.c_str(), print_rust(result.tokens).c_str());
+        first_output = false;
+      } else {
+        report_errors(path, result);
+      }
+    }
+  }
+
+  int status() const { return failed_ ? 1 : 0; }
+
+ private:
+  void fault(const std::string& line) {
+    std::fprintf(options_.check ? stdout : stderr, "%s\n", line.c_str());
+    failed_ = true;
+  }
+
+  void report_check(const std::string& at, const std::string& head, const ItemExpansion& result) {
+    std::string line = at + ": " + std::string(outcome_name(result.outcome)) + " " + head;
+    if (!result.messages.empty()) line += ": " + one_line(result.messages.front().text);
+    std::printf("%s\n", line.c_str());
+    if (result.outcome == Outcome::ParseError || result.outcome == Outcome::Panic) failed_ = true;
+  }
+
+  void report_errors(const std::string& path, const ItemExpansion& result) {
+    const char* kind = result.outcome == Outcome::Panic || result.outcome == Outcome::UnionPanic ? "panic" : "error";
+    for (const PlacedMessage& m : result.messages)
+      std::fprintf(stderr, "%s: %s: %s\n", where(path, m.at).c_str(), kind, m.text.c_str());
+    failed_ = true;
+  }
+
+  const Options& options_;
+  bool failed_ = false;
+};
+
+// The .rs files under `path` in a stable order, or `path` itself.
+bool collect(const std::string& path, std::vector<std::string>* files) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) {
+    files->push_back(path);
+    return true;
+  }
+  std::vector<std::string> found;
+  auto options = std::filesystem::directory_options::skip_permission_denied;
+  for (auto it = std::filesystem::recursive_directory_iterator(path, options, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".rs") found.push_back(it->path().string());
+  }
+  std::sort(found.begin(), found.end());
+  files->insert(files->end(), found.begin(), found.end());
+  return !ec;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: plome-expand [--all] [--check] PATH...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--all") {
+      options.all = true;
+    } else if (arg == "--check") {
+      options.check = true;
+    } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {
+      return usage();
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.empty()) return usage();
+  for (const std::string& path : paths) {
+    if (!collect(path, &options.files)) {
+      std::fprintf(stderr, "%s: cannot list the directory\n", path.c_str());
+      return 2;
+    }
+  }
+  try {
+    Expander expander(options);
+    for (const std::string& file : options.files) expander.file(file);
+    return expander.status();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "plome-expand: %s\n", e.what());
+    return 2;
+  }
+}

@@ -1,0 +1,15 @@
+// Prints a token stream as Rust source text that lexes back to the same tokens: a line break
+// after `{`, `;` and `}` outside parentheses and brackets, four spaces of indentation per
+// brace, and single spaces elsewhere. Good enough to read and for rustfmt to take over.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "token.h"
+
+namespace plome::tools {
+
+std::string print_rust(const std::vector<Token>& tokens);
+
+}  // namespace plome::tools

@@ -180,13 +180,19 @@ bool parse_closure_expr(Parser& p, StructLiterals structs) {
 
 bool at_closure_params(const Parser& p, size_t n) { return p.at_punct('|', n); }
 
-// After `async`, `const` or `static`: a block (async { }  async move { }  const { }), a closure
-// (async || x  static move || x), or else, for `async` in edition 2015, a path.
+bool at_closure_modifier(const Parser& p, size_t n) {
+  return p.at_word("static", n) || p.at_word("const", n) || p.at_word("async", n) || p.at_word("move", n);
+}
+
+// After `async`, `const` or `static`: a closure (async || x  static async move || x), a block
+// (async { }  async move { }  const { }), or else, for `async` in edition 2015, a path.
 bool parse_modifier_expr(Parser& p, StructLiterals structs) {
-  size_t n = p.at_word("move", 1) ? 2 : 1;
-  if (at_closure_params(p, n) || (p.at_word("move", n) && at_closure_params(p, n + 1)))
-    return parse_closure_expr(p, structs);
-  if (p.at_open(Delimiter::Brace, n) && !p.at_word("static")) return parse_block_expr(p);
+  size_t n = 0;
+  while (at_closure_modifier(p, n)) ++n;
+  if (at_closure_params(p, n)) return parse_closure_expr(p, structs);
+  bool block_modifiers =
+      n == 1 ? !p.at_word("static") && !p.at_word("move") : n == 2 && p.at_word("async") && p.at_word("move", 1);
+  if (block_modifiers && p.at_open(Delimiter::Brace, n)) return parse_block_expr(p);
   if (p.at_word("async")) return parse_path_expr(p, structs);
   return p.error_here("expected expression");
 }

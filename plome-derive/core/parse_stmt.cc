@@ -88,8 +88,9 @@ bool parse_let_stmt(Parser& p) {
     p.bump();
     if (!parse_type(p)) return false;
   }
+  // The initializer counts no level of its own: the enclosing block counted one.
   if (p.eat_punct('=')) {
-    if (!parse_expr(p)) return false;
+    if (!parse_operand_uncounted(p, ExprLevel::kAssign, StructLiterals::kAllowed)) return false;
     if (p.eat_word("else") && !parse_body_block(p)) return false;
   }
   if (!p.expect_punct(';', "`;`")) return false;

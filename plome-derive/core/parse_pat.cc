@@ -7,8 +7,6 @@ namespace plome {
 
 namespace {
 
-bool parse_single_pattern(Parser& p);
-
 // A `|` between alternatives (not `||`).
 bool at_alternative_bar(const Parser& p) { return p.at_punct('|') && !p.at_op("||"); }
 
@@ -48,11 +46,21 @@ bool parse_path_pattern(Parser& p) {
   return true;
 }
 
+// GroupPat: a `$p:pat` fragment, an invisible group around a pattern.
+bool parse_group_pattern(Parser& p) {
+  p.start(NodeKind::GroupPat);
+  p.enter_group();
+  if (!parse_pattern(p) || !p.leave_group()) return false;
+  p.finish();
+  return true;
+}
+
 // The end of a range pattern: the 9 of 0..=9, the b::C of A..b::C
 bool parse_range_bound(Parser& p) {
   if (p.at_literal() || p.at_punct('-')) return parse_literal_pattern(p);
-  if (at_none_group(p)) return parse_single_pattern(p);
-  return parse_path_pattern(p);
+  if (at_none_group(p)) return parse_group_pattern(p);
+  if (at_path_start(p)) return parse_path_pattern(p);
+  return p.error_here("expected pattern");
 }
 
 // RangePat around the bound at `at`, if a range operator follows: 0..=9  'a'..='z'  A..B  5..
@@ -70,6 +78,12 @@ bool parse_range_rest_opt(Parser& p, Checkpoint at) {
 bool parse_literal_started_pattern(Parser& p) {
   Checkpoint at = p.checkpoint();
   return parse_literal_pattern(p) && parse_range_rest_opt(p, at);
+}
+
+// A fragment and the range it may begin: ⟦$p⟧  ⟦$lo⟧..=9
+bool parse_group_started_range_opt(Parser& p) {
+  Checkpoint at = p.checkpoint();
+  return parse_group_pattern(p) && parse_range_rest_opt(p, at);
 }
 
 // RestPat: ..   RangePat without a start: ..=9  ..9
@@ -182,15 +196,6 @@ bool parse_slice_pattern(Parser& p) {
   return true;
 }
 
-// GroupPat: a `$p:pat` fragment, an invisible group around a pattern.
-bool parse_group_pattern(Parser& p) {
-  p.start(NodeKind::GroupPat);
-  p.enter_group();
-  if (!parse_pattern(p) || !p.leave_group()) return false;
-  p.finish();
-  return true;
-}
-
 // ConstBlockPat: const { N + 1 }
 bool parse_const_block_pattern(Parser& p) {
   p.start(NodeKind::ConstBlockPat);
@@ -204,7 +209,7 @@ bool parse_group_started_pattern(Parser& p) {
   switch (p.peek()->delim) {
     case Delimiter::Paren: return parse_paren_pattern(p);
     case Delimiter::Bracket: return parse_slice_pattern(p);
-    case Delimiter::None: return parse_group_pattern(p);
+    case Delimiter::None: return parse_group_started_range_opt(p);
     case Delimiter::Brace: break;
   }
   return p.error_here("expected pattern");

@@ -3,6 +3,7 @@
 // glued because their characters are joint).
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -234,28 +235,32 @@ const std::string kRequireStatic =
     "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > "
     "( _t : * const & 'plome T ) { }";
 
+// Pieces joined by single spaces; empty pieces leave no trace.
+std::string join(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) {
+    if (piece.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += piece;
+  }
+  return text;
+}
+
 // The whole manual form at depth 0 from the pieces that differ between items.
 std::string manual_form(std::string_view head, std::string_view output, std::string_view self_arms,
                         std::string_view output_arms) {
-  std::string text;
-  text += head;
-  text += " type Output = ";
-  text += output;
-  text += " ; # [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false { ";
-  text += kRequirePlomeable + " match self { ";
-  text += self_arms;
-  text += " } } let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > "
-          "( self ) } ; if false { ";
-  text += kRequireStatic + " match output { ";
-  text += output_arms;
-  text +=
-      " } } output } "
-      "# [ inline ] fn transform_owned ( self ) -> Self :: Output { "
-      "unsafe { :: core :: mem :: transmute :: < Self , Self :: Output > ( self ) } } "
-      "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { "
-      "unsafe { :: core :: mem :: transmute :: < Self :: Output , Self > ( from ) } } " +
-      transform_mut_signature("'plome", "'_plome") + " " + kCastBody + " }";
-  return text;
+  return join({head, "type Output =", output,
+               "; # [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false {",
+               kRequirePlomeable, "match self {", self_arms,
+               "} } let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > "
+               "( self ) } ; if false {",
+               kRequireStatic, "match output {", output_arms,
+               "} } output } "
+               "# [ inline ] fn transform_owned ( self ) -> Self :: Output { "
+               "unsafe { :: core :: mem :: transmute :: < Self , Self :: Output > ( self ) } } "
+               "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { "
+               "unsafe { :: core :: mem :: transmute :: < Self :: Output , Self > ( from ) } }",
+               transform_mut_signature("'plome", "'_plome"), kCastBody, "}"});
 }
 
 TEST(FormManual, WorkedExample) {
@@ -329,8 +334,8 @@ TEST(FormManual, FieldClasses) {
       {"m!(T, 'a)", "", "__plome_derive_require_static :: < 'plome , m ! ( T , 'a ) >"},
       // Type parameters only.
       {"Vec<T>", " Vec < T > : 'static ,", "__plome_derive_require_static :: < 'plome , Vec < T > >"},
-      {"<T as Iterator>::Item", " < T as Iterator > :: Item : 'static ,",
-       "__plome_derive_require_static :: < 'plome , < T as Iterator > :: Item >"},
+      {"<T as Iterator>::Item", " < T as Iterator >:: Item : 'static ,",
+       "__plome_derive_require_static :: < 'plome , < T as Iterator >:: Item >"},
       // The lifetime only.
       {"Cow<'a, str>", "", "__plome_derive_require_plomeable :: < 'plome , Cow < 'static , str > , Cow < 'plome , str > >"},
       {"&'r#a str", "", "__plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str >"},
@@ -340,9 +345,10 @@ TEST(FormManual, FieldClasses) {
       // Both.
       {"&'a T", " & 'static T : plome :: Plomeable < 'plome , Output = & 'plome T > ,",
        "__plome_derive_require_plomeable :: < 'plome , & 'static T , & 'plome T >"},
+      // Copied tokens keep the input's spacing: `>>` and `<&` stay joint.
       {"Vec<Vec<&'a T>>",
-       " Vec < Vec < & 'static T >> : plome :: Plomeable < 'plome , Output = Vec < Vec < & 'plome T >> > ,",
-       "__plome_derive_require_plomeable :: < 'plome , Vec < Vec < & 'static T >> , Vec < Vec < & 'plome T >> >"},
+       " Vec < Vec <& 'static T >> : plome :: Plomeable < 'plome , Output = Vec < Vec <& 'plome T >> > ,",
+       "__plome_derive_require_plomeable :: < 'plome , Vec < Vec <& 'static T >> , Vec < Vec <& 'plome T >> >"},
   };
   for (const Case& c : cases) {
     std::string source = std::string("#[plome(prove_covariance_manually)] struct S<'a, T> { f: ") + c.field_type + " }";

@@ -46,8 +46,8 @@ bool is_operator_node(NodeKind kind) {
 // Appends one token, spaced as written closely: joint punctuation glues to what follows, and
 // delimiters hug their contents.
 void append_token(const Token& t, std::string& out, bool& glue) {
-  static const char* const kOpen[] = {"(", "{", "[", "\xE2\x9F\xA6"};
-  static const char* const kClose[] = {")", "}", "]", "\xE2\x9F\xA7"};
+  static const char* const kOpen[] = {"(", "{", "[", "⟦"};
+  static const char* const kClose[] = {")", "}", "]", "⟧"};
   if (!out.empty() && !glue && !t.is_close() && out.back() != '(') out += ' ';
   if (t.is_open())
     out += kOpen[static_cast<int>(t.delim)];
@@ -144,7 +144,7 @@ TEST(ExprPrecedence, OperatorsGroupByPrecedenceAndAssociativity) {
       {"v[i][j]", "((v [i]) [j])"},
       {"x?.y", "((x ?) . y)"},
       {"x.await?", "((x . await) ?)"},
-      {"\xE2\x9F\xA6" "1 + 1" "\xE2\x9F\xA7" " * 2", "(\xE2\x9F\xA6" "1 + 1\xE2\x9F\xA7 * 2)"},
+      {"⟦1 + 1⟧ * 2", "(⟦1 + 1⟧ * 2)"},
   };
   for (const Case& c : cases) EXPECT_EQ(shape(c.source), c.expected) << c.source;
 }
@@ -165,10 +165,12 @@ TEST(ExprTree, EachConstructHasItsLayout) {
       {"true", "(LiteralExpr true)"},
       {"-1", "(UnaryExpr - (LiteralExpr 1))"},
       {"_", "(UnderscoreExpr _)"},
-      {"a::b::<T>", "(PathExpr (Path (PathSegment a) : : (PathSegment b : : (GenericArgs < (PathType (Path "
-                    "(PathSegment T))) >))))"},
-      {"<T as Tr>::C", "(PathExpr (QSelf < (PathType (Path (PathSegment T))) as (Path (PathSegment Tr)) >) (Path : "
-                       ": (PathSegment C)))"},
+      {"a::b::<T>",
+       "(PathExpr (Path (PathSegment a) : : (PathSegment b : : (GenericArgs < (PathType (Path "
+       "(PathSegment T))) >))))"},
+      {"<T as Tr>::C",
+       "(PathExpr (QSelf < (PathType (Path (PathSegment T))) as (Path (PathSegment Tr)) >) (Path : "
+       ": (PathSegment C)))"},
       {"(1)", "(ParenExpr ( (LiteralExpr 1) ))"},
       {"(1,)", "(TupleExpr ( (LiteralExpr 1) , ))"},
       {"()", "(TupleExpr ( ))"},
@@ -178,46 +180,55 @@ TEST(ExprTree, EachConstructHasItsLayout) {
       {"&raw mut x", "(RefExpr & raw mut (PathExpr (Path (PathSegment x))))"},
       {"&raw", "(RefExpr & (PathExpr (Path (PathSegment raw))))"},
       {"x.0.1", "(FieldExpr (PathExpr (Path (PathSegment x))) . 0.1)"},
-      {"x.f::<u8>(1)", "(MethodCallExpr (PathExpr (Path (PathSegment x))) . (PathSegment f : : (GenericArgs < "
-                       "(PathType (Path (PathSegment u8))) >)) (ArgList ( (LiteralExpr 1) )))"},
-      {"S { a, b: 1, ..c }", "(StructExpr (Path (PathSegment S)) { (FieldInit a) , (FieldInit b : (LiteralExpr 1)) , "
-                             ". . (PathExpr (Path (PathSegment c))) })"},
-      {"S { 0: x, .. }", "(StructExpr (Path (PathSegment S)) { (FieldInit 0 : (PathExpr (Path (PathSegment x)))) , . "
-                         ". })"},
+      {"x.f::<u8>(1)",
+       "(MethodCallExpr (PathExpr (Path (PathSegment x))) . (PathSegment f : : (GenericArgs < "
+       "(PathType (Path (PathSegment u8))) >)) (ArgList ( (LiteralExpr 1) )))"},
+      {"S { a, b: 1, ..c }",
+       "(StructExpr (Path (PathSegment S)) { (FieldInit a) , (FieldInit b : (LiteralExpr 1)) , "
+       ". . (PathExpr (Path (PathSegment c))) })"},
+      {"S { 0: x, .. }",
+       "(StructExpr (Path (PathSegment S)) { (FieldInit 0 : (PathExpr (Path (PathSegment x)))) , . "
+       ". })"},
       {"m!(a b)", "(MacroCall (Path (PathSegment m)) ! (TokenTrees ( a b )))"},
       {"x != y", "(BinaryExpr (PathExpr (Path (PathSegment x))) ! = (PathExpr (Path (PathSegment y))))"},
-      {"{ let x = 1; x }", "(BlockExpr { (LetStmt let (IdentPat x) = (LiteralExpr 1) ;) (ExprStmt (PathExpr (Path "
-                           "(PathSegment x)))) })"},
+      {"{ let x = 1; x }",
+       "(BlockExpr { (LetStmt let (IdentPat x) = (LiteralExpr 1) ;) (ExprStmt (PathExpr (Path "
+       "(PathSegment x)))) })"},
       {"{ #![a] }", "(BlockExpr { (Attr # ! [ (Path (PathSegment a)) ]) })"},
       {"unsafe {}", "(BlockExpr unsafe { })"},
       {"const { 1 }", "(BlockExpr const { (ExprStmt (LiteralExpr 1)) })"},
       {"async move {}", "(BlockExpr async move { })"},
       {"'a: {}", "(BlockExpr (Label (Lifetime ' a) :) { })"},
-      {"if a {} else if b {} else {}", "(IfExpr if (PathExpr (Path (PathSegment a))) (BlockExpr { }) else (IfExpr "
-                                       "if (PathExpr (Path (PathSegment b))) (BlockExpr { }) else (BlockExpr { })))"},
-      {"if x == S {}", "(IfExpr if (BinaryExpr (PathExpr (Path (PathSegment x))) = = (PathExpr (Path (PathSegment "
-                       "S)))) (BlockExpr { }))"},
+      {"if a {} else if b {} else {}",
+       "(IfExpr if (PathExpr (Path (PathSegment a))) (BlockExpr { }) else (IfExpr "
+       "if (PathExpr (Path (PathSegment b))) (BlockExpr { }) else (BlockExpr { })))"},
+      {"if x == S {}",
+       "(IfExpr if (BinaryExpr (PathExpr (Path (PathSegment x))) = = (PathExpr (Path (PathSegment "
+       "S)))) (BlockExpr { }))"},
       {"if (S {}) {}", "(IfExpr if (ParenExpr ( (StructExpr (Path (PathSegment S)) { }) )) (BlockExpr { }))"},
       {"match x { A => 1, B | C if c => {} _ => 2 }",
        "(MatchExpr match (PathExpr (Path (PathSegment x))) { (MatchArm (IdentPat A) = > (LiteralExpr 1) ,) (MatchArm "
        "(OrPat (IdentPat B) | (IdentPat C)) (MatchGuard if (PathExpr (Path (PathSegment c)))) = > (BlockExpr { })) "
        "(MatchArm (WildcardPat _) = > (LiteralExpr 2)) })"},
-      {"'a: loop { break 'a 1 }", "(LoopExpr (Label (Lifetime ' a) :) loop (BlockExpr { (ExprStmt (BreakExpr break "
-                                  "(Lifetime ' a) (LiteralExpr 1))) }))"},
-      {"while let Some(x) = y {}", "(WhileExpr while (LetExpr let (TupleStructPat (Path (PathSegment Some)) ( "
-                                   "(IdentPat x) )) = (PathExpr (Path (PathSegment y)))) (BlockExpr { }))"},
+      {"'a: loop { break 'a 1 }",
+       "(LoopExpr (Label (Lifetime ' a) :) loop (BlockExpr { (ExprStmt (BreakExpr break "
+       "(Lifetime ' a) (LiteralExpr 1))) }))"},
+      {"while let Some(x) = y {}",
+       "(WhileExpr while (LetExpr let (TupleStructPat (Path (PathSegment Some)) ( "
+       "(IdentPat x) )) = (PathExpr (Path (PathSegment y)))) (BlockExpr { }))"},
       {"for x in 0.. {}", "(ForExpr for (IdentPat x) in (RangeExpr (LiteralExpr 0) . .) (BlockExpr { }))"},
       {"continue 'a", "(ContinueExpr continue (Lifetime ' a))"},
       {"return", "(ReturnExpr return)"},
-      {"|x, y: u8| x", "(ClosureExpr (ClosureParams | (ClosureParam (IdentPat x)) , (ClosureParam (IdentPat y) : "
-                       "(PathType (Path (PathSegment u8)))) |) (PathExpr (Path (PathSegment x))))"},
+      {"|x, y: u8| x",
+       "(ClosureExpr (ClosureParams | (ClosureParam (IdentPat x)) , (ClosureParam (IdentPat y) : "
+       "(PathType (Path (PathSegment u8)))) |) (PathExpr (Path (PathSegment x))))"},
       {"static async move || 1", "(ClosureExpr static async move (ClosureParams | |) (LiteralExpr 1))"},
       {"for<'a> |x: &'a u8| -> u8 { 1 }",
        "(ClosureExpr (ForBinder for < (LifetimeParam (Lifetime ' a)) >) (ClosureParams | (ClosureParam (IdentPat x) : "
        "(RefType & (Lifetime ' a) (PathType (Path (PathSegment u8))))) |) (ReturnType - > (PathType (Path "
        "(PathSegment u8)))) (BlockExpr { (ExprStmt (LiteralExpr 1)) }))"},
       {"| | ()", "(ClosureExpr (ClosureParams | |) (TupleExpr ( )))"},
-      {"\xE2\x9F\xA6" "a" "\xE2\x9F\xA7", "(GroupExpr \xE2\x9F\xA6 (PathExpr (Path (PathSegment a))) \xE2\x9F\xA7)"},
+      {"⟦a⟧", "(GroupExpr ⟦ (PathExpr (Path (PathSegment a))) ⟧)"},
       {"async", "(PathExpr (Path (PathSegment async)))"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source, parse_expr), c.expected) << c.source;
@@ -228,10 +239,11 @@ TEST(ExprTree, ConstArgumentsTakeLiteralsBlocksAndPaths) {
       {"3", "(ConstArg (LiteralExpr 3))"},
       {"-1", "(ConstArg (UnaryExpr - (LiteralExpr 1)))"},
       {"true", "(ConstArg (LiteralExpr true))"},
-      {"{ N + 1 }", "(ConstArg (BlockExpr { (ExprStmt (BinaryExpr (PathExpr (Path (PathSegment N))) + (LiteralExpr "
-                    "1))) }))"},
+      {"{ N + 1 }",
+       "(ConstArg (BlockExpr { (ExprStmt (BinaryExpr (PathExpr (Path (PathSegment N))) + (LiteralExpr "
+       "1))) }))"},
       {"N", "(ConstArg (PathExpr (Path (PathSegment N))))"},
-      {"\xE2\x9F\xA6" "1" "\xE2\x9F\xA7", "(ConstArg (GroupExpr \xE2\x9F\xA6 (LiteralExpr 1) \xE2\x9F\xA7))"},
+      {"⟦1⟧", "(ConstArg (GroupExpr ⟦ (LiteralExpr 1) ⟧))"},
       {"-x", "error: expected literal @ x#1"},
       {"N + 1", "error: unexpected token @ +#1"},
       {"(1)", "error: expected const argument @ (#0"},
@@ -255,8 +267,9 @@ TEST(StmtTree, StatementsEndAsTheirKindDemands) {
       {"m! {}", "(ExprStmt (MacroCall (Path (PathSegment m)) ! (TokenTrees { })))"},
       {"m!(x);", "(ExprStmt (MacroCall (Path (PathSegment m)) ! (TokenTrees ( x ))) ;)"},
       {"#[a] {}", "(ExprStmt (AttrExpr (Attr # [ (Path (PathSegment a)) ]) (BlockExpr { })))"},
-      {"match x {}.f()", "(ExprStmt (MethodCallExpr (MatchExpr match (PathExpr (Path (PathSegment x))) { }) . "
-                         "(PathSegment f) (ArgList ( ))))"},
+      {"match x {}.f()",
+       "(ExprStmt (MethodCallExpr (MatchExpr match (PathExpr (Path (PathSegment x))) { }) . "
+       "(PathSegment f) (ArgList ( ))))"},
       {"fn f() {}", "(ItemStmt (TokenTrees fn f ( ) { }))"},
       {"#[inline] fn f() {}", "(ItemStmt (TokenTrees # [ inline ] fn f ( ) { }))"},
       {"fn f<T: Tr<{ N }>>() -> Foo<{ N }> where T: Fn() -> u8 {}",
@@ -284,20 +297,27 @@ TEST(StmtTree, StatementsEndAsTheirKindDemands) {
 
 TEST(StmtTree, BlockLikeExpressionsEndTheirStatement) {
   const Case cases[] = {
-      {"{ { 1 } - 1 }", "(BlockExpr { (ExprStmt (BlockExpr { (ExprStmt (LiteralExpr 1)) })) (ExprStmt (UnaryExpr - "
-                        "(LiteralExpr 1))) })"},
-      {"{ if a {} (x) }", "(BlockExpr { (ExprStmt (IfExpr if (PathExpr (Path (PathSegment a))) (BlockExpr { }))) "
-                          "(ExprStmt (ParenExpr ( (PathExpr (Path (PathSegment x))) ))) })"},
-      {"{ m! {} [1] }", "(BlockExpr { (ExprStmt (MacroCall (Path (PathSegment m)) ! (TokenTrees { }))) (ExprStmt "
-                        "(ArrayExpr [ (LiteralExpr 1) ])) })"},
-      {"{ 'a: loop {} x }", "(BlockExpr { (ExprStmt (LoopExpr (Label (Lifetime ' a) :) loop (BlockExpr { }))) "
-                            "(ExprStmt (PathExpr (Path (PathSegment x)))) })"},
-      {"{ x; ; y }", "(BlockExpr { (ExprStmt (PathExpr (Path (PathSegment x))) ;) (EmptyStmt ;) (ExprStmt (PathExpr "
-                     "(Path (PathSegment y)))) })"},
-      {"match x { A => {} B => 2, }", "(MatchExpr match (PathExpr (Path (PathSegment x))) { (MatchArm (IdentPat A) = "
-                                      "> (BlockExpr { })) (MatchArm (IdentPat B) = > (LiteralExpr 2) ,) })"},
-      {"match x { A => {} -1 => 2 }", "(MatchExpr match (PathExpr (Path (PathSegment x))) { (MatchArm (IdentPat A) "
-                                      "= > (BlockExpr { })) (MatchArm (LiteralPat - 1) = > (LiteralExpr 2)) })"},
+      {"{ { 1 } - 1 }",
+       "(BlockExpr { (ExprStmt (BlockExpr { (ExprStmt (LiteralExpr 1)) })) (ExprStmt (UnaryExpr - "
+       "(LiteralExpr 1))) })"},
+      {"{ if a {} (x) }",
+       "(BlockExpr { (ExprStmt (IfExpr if (PathExpr (Path (PathSegment a))) (BlockExpr { }))) "
+       "(ExprStmt (ParenExpr ( (PathExpr (Path (PathSegment x))) ))) })"},
+      {"{ m! {} [1] }",
+       "(BlockExpr { (ExprStmt (MacroCall (Path (PathSegment m)) ! (TokenTrees { }))) (ExprStmt "
+       "(ArrayExpr [ (LiteralExpr 1) ])) })"},
+      {"{ 'a: loop {} x }",
+       "(BlockExpr { (ExprStmt (LoopExpr (Label (Lifetime ' a) :) loop (BlockExpr { }))) "
+       "(ExprStmt (PathExpr (Path (PathSegment x)))) })"},
+      {"{ x; ; y }",
+       "(BlockExpr { (ExprStmt (PathExpr (Path (PathSegment x))) ;) (EmptyStmt ;) (ExprStmt (PathExpr "
+       "(Path (PathSegment y)))) })"},
+      {"match x { A => {} B => 2, }",
+       "(MatchExpr match (PathExpr (Path (PathSegment x))) { (MatchArm (IdentPat A) = "
+       "> (BlockExpr { })) (MatchArm (IdentPat B) = > (LiteralExpr 2) ,) })"},
+      {"match x { A => {} -1 => 2 }",
+       "(MatchExpr match (PathExpr (Path (PathSegment x))) { (MatchArm (IdentPat A) "
+       "= > (BlockExpr { })) (MatchArm (LiteralPat - 1) = > (LiteralExpr 2)) })"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source, parse_expr), c.expected) << c.source;
 }
@@ -373,9 +393,9 @@ const char* const kValidExprs[] = {
     "..=5",
     "a..=b",
     "$crate::f()",
-    "\xE2\x9F\xA6" "a + b" "\xE2\x9F\xA7" ".f()",
-    "f(\xE2\x9F\xA6" "x" "\xE2\x9F\xA7)",
-    "{ \xE2\x9F\xA6" "x" "\xE2\x9F\xA7; }",
+    "⟦a + b⟧.f()",
+    "f(⟦x⟧)",
+    "{ ⟦x⟧; }",
     "format_args!(\"{}\", 1)",
     "vec![1, 2]",
     "r#type + r#match",

@@ -33,11 +33,13 @@ TEST(PatTree, EachFormHasItsLayout) {
       {"5..", "(RangePat (LiteralPat 5) . .)"},
       {"..=5", "(RangePat . . = (LiteralPat 5))"},
       {"..5", "(RangePat . . (LiteralPat 5))"},
-      {"A..=b::C", "(RangePat (PathPat (Path (PathSegment A))) . . = (PathPat (Path (PathSegment b) : : (PathSegment "
-                   "C))))"},
+      {"A..=b::C",
+       "(RangePat (PathPat (Path (PathSegment A))) . . = (PathPat (Path (PathSegment b) : : (PathSegment "
+       "C))))"},
       {"a::B", "(PathPat (Path (PathSegment a) : : (PathSegment B)))"},
-      {"<T as Tr>::C", "(PathPat (QSelf < (PathType (Path (PathSegment T))) as (Path (PathSegment Tr)) >) (Path : : "
-                       "(PathSegment C)))"},
+      {"<T as Tr>::C",
+       "(PathPat (QSelf < (PathType (Path (PathSegment T))) as (Path (PathSegment Tr)) >) (Path : : "
+       "(PathSegment C)))"},
       {"Self", "(PathPat (Path (PathSegment Self)))"},
       {"Some(x, ..)", "(TupleStructPat (Path (PathSegment Some)) ( (IdentPat x) , (RestPat . .) ))"},
       {"S { a, b: 1, ref mut c, 0: d, .. }",
@@ -58,14 +60,17 @@ TEST(PatTree, EachFormHasItsLayout) {
       {"A | B", "(OrPat (IdentPat A) | (IdentPat B))"},
       {"| A | B", "(OrPat | (IdentPat A) | (IdentPat B))"},
       {"| A", "(OrPat | (IdentPat A))"},
-      {"x @ 1..=5 | x @ 10..", "(OrPat (IdentPat x @ (RangePat (LiteralPat 1) . . = (LiteralPat 5))) | (IdentPat x @ "
-                               "(RangePat (LiteralPat 10) . .)))"},
-      {"const { N + 1 }", "(ConstBlockPat const (BlockExpr { (ExprStmt (BinaryExpr (PathExpr (Path (PathSegment N))) "
-                          "+ (LiteralExpr 1))) }))"},
+      {"x @ 1..=5 | x @ 10..",
+       "(OrPat (IdentPat x @ (RangePat (LiteralPat 1) . . = (LiteralPat 5))) | (IdentPat x @ "
+       "(RangePat (LiteralPat 10) . .)))"},
+      {"const { N + 1 }",
+       "(ConstBlockPat const (BlockExpr { (ExprStmt (BinaryExpr (PathExpr (Path (PathSegment N))) "
+       "+ (LiteralExpr 1))) }))"},
       {"m!(x)", "(MacroCall (Path (PathSegment m)) ! (TokenTrees ( x )))"},
-      {"\xE2\x9F\xA6" "x" "\xE2\x9F\xA7", "(GroupPat \xE2\x9F\xA6 (IdentPat x) \xE2\x9F\xA7)"},
-      {"\xE2\x9F\xA6" "1" "\xE2\x9F\xA7" "..=9", "(RangePat (GroupPat \xE2\x9F\xA6 (LiteralPat 1) \xE2\x9F\xA7) . . = "
-                                                 "(LiteralPat 9))"},
+      {"⟦x⟧", "(GroupPat ⟦ (IdentPat x) ⟧)"},
+      {"⟦1⟧..=9",
+       "(RangePat (GroupPat ⟦ (LiteralPat 1) ⟧) . . = "
+       "(LiteralPat 9))"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_dump(c.source, parse_pattern), c.expected) << c.source;
 }

@@ -296,8 +296,7 @@ bool parse_block_like_stmt_expr(Parser& p) {
 
 // ConstArg contents: 3  -1  { N + 1 }  true  N  ⟦$n⟧
 bool parse_const_arg_expr(Parser& p) {
-  if (p.at_literal() || p.at_word("true") || p.at_word("false") || p.at_open(Delimiter::Brace) ||
-      at_none_group(p))
+  if (p.at_literal() || p.at_word("true") || p.at_word("false") || p.at_open(Delimiter::Brace) || at_none_group(p))
     return parse_primary_expr(p, StructLiterals::kAllowed);
   if (p.at_punct('-')) {
     if (!p.at_literal(1)) {
@@ -337,8 +336,8 @@ StmtExprEnd parse_stmt_expr(Parser& p) {
   if (!parse_block_like_stmt_expr(p)) return StmtExprEnd::kFailed;
   bool goes_on = p.at_punct('?') || (p.at_punct('.') && !p.at_op(".."));
   if (!goes_on) return StmtExprEnd::kBlockLike;
-  bool ok = parse_postfix_rest(p, operand) &&
-            parse_binary_rest(p, operand, ExprLevel::kAssign, StructLiterals::kAllowed);
+  bool ok =
+      parse_postfix_rest(p, operand) && parse_binary_rest(p, operand, ExprLevel::kAssign, StructLiterals::kAllowed);
   return ok ? StmtExprEnd::kPlain : StmtExprEnd::kFailed;
 }
 

@@ -210,12 +210,12 @@ struct WordRule {
 };
 
 constexpr WordRule kWordRules[] = {
-    {"true", parse_literal_expr},     {"false", parse_literal_expr},   {"_", parse_underscore_expr},
-    {"if", parse_if_expr},            {"match", parse_match_expr},     {"loop", parse_loop_expr},
-    {"while", parse_while_expr},      {"for", parse_for_started_expr}, {"let", parse_let_expr},
-    {"return", parse_return_expr},    {"break", parse_break_expr},     {"continue", parse_continue_expr},
-    {"move", parse_closure_expr},     {"async", parse_modifier_expr},  {"const", parse_modifier_expr},
-    {"static", parse_modifier_expr},  {"unsafe", parse_unsafe_block_expr},
+    {"true", parse_literal_expr},    {"false", parse_literal_expr},       {"_", parse_underscore_expr},
+    {"if", parse_if_expr},           {"match", parse_match_expr},         {"loop", parse_loop_expr},
+    {"while", parse_while_expr},     {"for", parse_for_started_expr},     {"let", parse_let_expr},
+    {"return", parse_return_expr},   {"break", parse_break_expr},         {"continue", parse_continue_expr},
+    {"move", parse_closure_expr},    {"async", parse_modifier_expr},      {"const", parse_modifier_expr},
+    {"static", parse_modifier_expr}, {"unsafe", parse_unsafe_block_expr},
 };
 
 // Expressions that begin with a word: keywords by the table, paths otherwise.

@@ -94,10 +94,20 @@ class Lexer {
     out_.positions.push_back(text_.line_col(at));
   }
 
+  // The buffer links every Open to its Close; a Close takes its Open's span there.
+  void push_open(Delimiter delim, size_t at) {
+    out_.tokens.open_group(delim, input_span(static_cast<uint32_t>(out_.tokens.size())));
+    out_.positions.push_back(text_.line_col(at));
+  }
+
+  void push_close(size_t at) {
+    out_.tokens.close_group();
+    out_.positions.push_back(text_.line_col(at));
+  }
+
   void open_group(Delimiter delim) {
     open_.push_back(OpenGroup{delim, pos_});
-    out_.tokens.open_group(delim, input_span(static_cast<uint32_t>(out_.tokens.size())));
-    out_.positions.push_back(text_.line_col(pos_++));
+    push_open(delim, pos_++);
   }
 
   void close_group(Delimiter delim, char32_t c) {
@@ -105,12 +115,11 @@ class Lexer {
     if (open_.empty()) return fail("unexpected closing delimiter: " + quoted, pos_);
     if (open_.back().delim != delim) return fail("mismatched closing delimiter: " + quoted, pos_);
     open_.pop_back();
-    out_.tokens.close_group();
-    out_.positions.push_back(text_.line_col(pos_++));
+    push_close(pos_++);
   }
 
-  // A punctuation character is joint when the next character continues the operator: another
-  // punctuation character, not whitespace, not a comment, not an apostrophe.
+  // A punctuation character is joint when another one follows it directly: not whitespace, a
+  // comment, or the apostrophe of a lifetime or character literal.
   void punct() {
     char32_t next = at(1);
     bool comment_follows = next == '/' && (at(2) == '/' || at(2) == '*');
@@ -173,9 +182,9 @@ class Lexer {
 
   // `/* */`, nested; `/**` (but not `/***` or `/**/`) and `/*!` are doc comments.
   void block_comment() {
-    DocStyle style = at(2) == '!'                               ? DocStyle::Inner
+    DocStyle style = at(2) == '!'                                   ? DocStyle::Inner
                      : at(2) == '*' && at(3) != '*' && at(3) != '/' ? DocStyle::Outer
-                                                                : DocStyle::None;
+                                                                    : DocStyle::None;
     size_t start = pos_;
     pos_ += 2;
     for (size_t depth = 1; depth > 0;) {
@@ -192,7 +201,8 @@ class Lexer {
         ++pos_;
       }
     }
-    if (style != DocStyle::None) doc_comment(style, start, start + 3, pos_ - 2, "bare CR not allowed in block doc-comment");
+    if (style != DocStyle::None)
+      doc_comment(style, start, start + 3, pos_ - 2, "bare CR not allowed in block doc-comment");
   }
 
   // A doc comment reaches the derive as an attribute: `#[doc = "text"]`, or `#![doc = "text"]`
@@ -203,13 +213,11 @@ class Lexer {
     }
     push(TokenKind::Punct, "#", start);
     if (style == DocStyle::Inner) push(TokenKind::Punct, "!", start);
-    out_.tokens.open_group(Delimiter::Bracket, input_span(static_cast<uint32_t>(out_.tokens.size())));
-    out_.positions.push_back(text_.line_col(start));
+    push_open(Delimiter::Bracket, start);
     push(TokenKind::Ident, "doc", start);
     push(TokenKind::Punct, "=", start);
     push(TokenKind::Literal, doc_literal(text_, from, to), start);
-    out_.tokens.close_group();
-    out_.positions.push_back(text_.line_col(start));
+    push_close(start);
   }
 
   const SourceText& text_;

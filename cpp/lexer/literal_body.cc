@@ -57,8 +57,9 @@ class BodyChecker {
       return fail(std::string(unit_name()) + " constant must be escaped: " + quoted(text_, at_char), at_char);
     }
     if (c == '\r') {
-      return fail(is_raw(kind_) ? "bare CR not allowed in raw string" : "bare CR not allowed in string, use `\\r` instead",
-                  at_char);
+      return fail(
+          is_raw(kind_) ? "bare CR not allowed in raw string" : "bare CR not allowed in string, use `\\r` instead",
+          at_char);
     }
     if (is_bytes(kind_) && c >= 0x80) {
       const char* what = kind_ == QuoteKind::Byte      ? "byte literal"
@@ -76,24 +77,23 @@ class BodyChecker {
     char32_t c = at(pos_ + 1);
     pos_ += 2;
     switch (c) {
-      case 'n': case 'r': case 't': case '\\': case '\'': case '"':
-        return std::nullopt;
-      case '0':
-        return is_c_string(kind_) ? null_in_c_string(start) : std::nullopt;
-      case 'x':
-        return check_hex_escape(start);
-      case 'u':
-        return check_unicode_escape(start);
+      case 'n':
+      case 'r':
+      case 't':
+      case '\\':
+      case '\'':
+      case '"': return std::nullopt;
+      case '0': return is_c_string(kind_) ? null_in_c_string(start) : std::nullopt;
+      case 'x': return check_hex_escape(start);
+      case 'u': return check_unicode_escape(start);
       case '\n':
         if (!is_single(kind_)) {
           skip_ascii_whitespace();
           return std::nullopt;
         }
         break;
-      case kEndOfText:
-        return fail("unterminated escape", start);
-      default:
-        break;
+      case kEndOfText: return fail("unterminated escape", start);
+      default: break;
     }
     return fail(std::string("unknown ") + unit_name() + " escape: " + quoted(text_, start + 1), start + 1);
   }
@@ -132,7 +132,8 @@ class BodyChecker {
     ++pos_;
     if (digits > 6) return fail("overlong unicode escape", start);
     if (is_bytes(kind_)) return fail("unicode escape in byte string", start);
-    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return fail("invalid unicode character escape", start);
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+      return fail("invalid unicode character escape", start);
     if (value == 0 && is_c_string(kind_)) return null_in_c_string(start);
     return std::nullopt;
   }

@@ -34,8 +34,7 @@ std::optional<Prefix> quoted_prefix(const SourceText& text, size_t i) {
       if (c1 == '"') return Prefix{QuoteKind::CStr, i + 1};
       if (c1 == 'r' && raw_after_prefix) return Prefix{QuoteKind::RawCStr, i + 2};
       return std::nullopt;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -140,7 +139,8 @@ std::optional<size_t> double_quote_close(const SourceText& text, size_t open) {
 
 LiteralScan scan_quoted(const SourceText& text, size_t start, Prefix prefix) {
   bool single = prefix.kind == QuoteKind::Char || prefix.kind == QuoteKind::Byte;
-  std::optional<size_t> close = single ? single_quote_close(text, prefix.quote) : double_quote_close(text, prefix.quote);
+  std::optional<size_t> close =
+      single ? single_quote_close(text, prefix.quote) : double_quote_close(text, prefix.quote);
   if (!close) return failure(unterminated_message(prefix.kind), prefix.quote);
   if (auto error = check_literal_body(text, start, prefix.quote + 1, *close, prefix.kind)) return LiteralScan{0, error};
   return with_suffix(text, *close + 1);
@@ -154,9 +154,9 @@ LiteralScan scan_raw(const SourceText& text, size_t start, Prefix prefix) {
   for (; text.at(j) == '#'; ++j) ++hashes;
   if (text.at(j) == kEndOfText) return failure("unterminated raw string", start);
   if (text.at(j) != '"') {
-    return failure("found invalid character; only `#` is allowed in raw string delimitation: " +
-                       std::string(text.slice(j, j + 1)),
-                   start);
+    return failure(
+        "found invalid character; only `#` is allowed in raw string delimitation: " + std::string(text.slice(j, j + 1)),
+        start);
   }
   size_t body = j + 1;
   for (size_t k = body;; ++k) {

@@ -44,14 +44,19 @@ void expect_renders(const std::vector<RenderCase>& cases) {
   for (const RenderCase& c : cases) EXPECT_EQ(lex_and_render(c.source), c.rendered) << "source: " << c.source;
 }
 
+// Sources already in canonical form: single spaces, literals as written.
+void expect_canonical(const std::vector<std::string>& sources) {
+  for (const std::string& source : sources) EXPECT_EQ(lex_and_render(source), source);
+}
+
 TEST(LexerTest, Identifiers) {
-  expect_renders({
-      {"unsafe impl<'plome, T>", "unsafe impl < 'plome , T >"},
-      {"r#type r#match r#Foo", "r#type r#match r#Foo"},
-      {"_ _x x_1 self Self crate", "_ _x x_1 self Self crate"},
-      {"été naïve_ß 日本語 e\u0301", "été naïve_ß 日本語 e\u0301"},
-      {"rb bar cat c b r", "rb bar cat c b r"},
+  expect_canonical({
+      "r#type r#match r#Foo",
+      "_ _x x_1 self Self crate",
+      "été naïve_ß 日本語 e\u0301",
+      "rb bar cat c b r",
   });
+  expect_renders({{"unsafe impl<'plome, T>", "unsafe impl < 'plome , T >"}});
 }
 
 // A punctuation character is joint exactly when another one follows it directly.
@@ -73,8 +78,8 @@ TEST(LexerTest, PunctuationSpacing) {
 }
 
 TEST(LexerTest, Lifetimes) {
+  expect_canonical({"'a 'static '_ 'r#a 'r#async 'été"});
   expect_renders({
-      {"'a 'static '_ 'r#a 'r#async 'été", "'a 'static '_ 'r#a 'r#async 'été"},
       {"'a: 'b + 'c", "'a : 'b + 'c"},
       {"for<'a> &'a T", "for < 'a > & 'a T"},
       {"'a#", "'a #"},
@@ -83,40 +88,41 @@ TEST(LexerTest, Lifetimes) {
 }
 
 TEST(LexerTest, NumberLiterals) {
+  expect_canonical({
+      "0 42 1_000 0x1F 0o17 0b1010_u8 42u64 0u8 1f32 123i128 0xffu8 0x1e",
+      "1.0 1e10 1E-5 2.5e+3 1.0f32 1e10f64 0.1e5 1_000.5_f64 1e1_0 1.",
+  });
   expect_renders({
-      {"0 42 1_000 0x1F 0o17 0b1010_u8 42u64 0u8 1f32 123i128 0xffu8 0x1e", "0 42 1_000 0x1F 0o17 0b1010_u8 42u64 0u8 1f32 123i128 0xffu8 0x1e"},
-      {"1.0 1e10 1E-5 2.5e+3 1.0f32 1e10f64 0.1e5 1_000.5_f64 1e1_0", "1.0 1e10 1E-5 2.5e+3 1.0f32 1e10f64 0.1e5 1_000.5_f64 1e1_0"},
-      {"[1.] 1.", "[ 1. ] 1."},
+      {"[1.]", "[ 1. ]"},
       {"1.foo() 1.e5 1..2 1...2", "1 . foo ( ) 1 . e5 1 .. 2 1 ... 2"},
       {"x.0.1 t.0 1.0.1", "x . 0.1 t . 0 1.0 . 1"},
   });
 }
 
 TEST(LexerTest, QuotedLiterals) {
-  expect_renders({
-      {R"('a' '\n' '\'' '\\' '\x7f' '\u{1F600}' 'é' '"' '\0')", R"('a' '\n' '\'' '\\' '\x7f' '\u{1F600}' 'é' '"' '\0')"},
-      {R"(b'a' b'\xff' b'\'' b'"')", R"(b'a' b'\xff' b'\'' b'"')"},
-      {R"("plain" "q \" \\ \n \r \t \0 \x41 \u{263A} \u{10_FFFF} '")", R"("plain" "q \" \\ \n \r \t \0 \x41 \u{263A} \u{10_FFFF} '")"},
-      {"\"two\nlines\" \"joined \\\n    here\"", "\"two\nlines\" \"joined \\\n    here\""},
-      {R"(b"bytes\xff\0" c"c\u{1}é" c"\xff")", R"(b"bytes\xff\0" c"c\u{1}é" c"\xff")"},
-      {R"("s"suffix 'c'x b'b'y 1.0_f32 "s"_x 1_)", R"("s"suffix 'c'x b'b'y 1.0_f32 "s"_x 1_)"},
-      {"\"/* not a comment */\" '/'", "\"/* not a comment */\" '/'"},
+  expect_canonical({
+      R"('a' '\n' '\'' '\\' '\x7f' '\u{1F600}' 'é' '"' '\0')",
+      R"(b'a' b'\xff' b'\'' b'"')",
+      R"("plain" "q \" \\ \n \r \t \0 \x41 \u{263A} \u{10_FFFF} '")",
+      "\"two\nlines\" \"joined \\\n    here\"",
+      R"(b"bytes\xff\0" c"c\u{1}é" c"\xff")",
+      R"("s"suffix 'c'x b'b'y 1.0_f32 "s"_x 1_)",
+      "\"/* not a comment */\" '/'",
   });
 }
 
 TEST(LexerTest, RawLiterals) {
-  expect_renders({
-      {R"(r"a\b" r#"a "quoted" b"# r##"a "# b"## r#""# r"")", R"(r"a\b" r#"a "quoted" b"# r##"a "# b"## r#""# r"")"},
-      {R"(br"raw\" br#"x"# cr"x" cr##"y"## r"a"_s)", R"(br"raw\" br#"x"# cr"x" cr##"y"## r"a"_s)"},
-      {"r\"multi\nline\"", "r\"multi\nline\""},
+  expect_canonical({
+      R"(r"a\b" r#"a "quoted" b"# r##"a "# b"## r#""# r"")",
+      R"(br"raw\" br#"x"# cr"x" cr##"y"## r"a"_s)",
+      "r\"multi\nline\"",
+      "r" + std::string(255, '#') + "\"x\"" + std::string(255, '#'),
   });
-  std::string many = "r" + std::string(255, '#') + "\"x\"" + std::string(255, '#');
-  EXPECT_EQ(lex_and_render(many), many);
 }
 
 TEST(LexerTest, EveryLiteralIsOneToken) {
-  const char* literals[] = {"42u8", "1.5e-3f64", "1.", "'\\u{1F600}'", "b'\\n'", "\"a\\\"b\"", "r#\"x\"#",
-                            "br##\"x\"##", "c\"x\"", "cr\"x\"", "\"x\"sfx"};
+  const char* literals[] = {"42u8",     "1.5e-3f64",   "1.",     "'\\u{1F600}'", "b'\\n'",  "\"a\\\"b\"",
+                            "r#\"x\"#", "br##\"x\"##", "c\"x\"", "cr\"x\"",      "\"x\"sfx"};
   for (const char* literal : literals) {
     LexResult result = lex(literal);
     ASSERT_TRUE(result.ok()) << literal;
@@ -190,7 +196,7 @@ TEST(LexerTest, Groups) {
 TEST(LexerTest, SourceDetails) {
   expect_renders({
       {"", ""},
-      {"\xEF\xBB\xBF" "fn", "fn"},
+      {"\xEF\xBB\xBF\x66n", "fn"},  // after a byte-order mark
       {" \t\v\f\r\n\u0085\u200e\u2028x", "x"},
       {"a\r\nb", "a b"},
   });
@@ -306,9 +312,9 @@ TEST(LexerTest, SpansAndPositions) {
     LineCol at;
   };
   const Expected expected[] = {
-      {0, "fn", {1, 1}},   {3, "'", {1, 6}},  {4, "a", {1, 7}},   {11, "a", {1, 15}}, {12, "u8", {1, 17}},
-      {16, "#", {2, 3}},   {19, "=", {2, 3}}, {20, "\" d\"", {2, 3}}, {22, "struct", {3, 1}}, {23, "été", {3, 8}},
-      {25, "x", {3, 14}},  {27, "\"é\"", {3, 17}},
+      {0, "fn", {1, 1}},      {3, "'", {1, 6}},    {4, "a", {1, 7}},   {11, "a", {1, 15}},
+      {12, "u8", {1, 17}},    {16, "#", {2, 3}},   {19, "=", {2, 3}},  {20, "\" d\"", {2, 3}},
+      {22, "struct", {3, 1}}, {23, "été", {3, 8}}, {25, "x", {3, 14}}, {27, "\"é\"", {3, 17}},
   };
   for (const Expected& e : expected) {
     ASSERT_LT(e.index, tokens.size());
@@ -325,6 +331,51 @@ TEST(LexerTest, SpansAndPositions) {
   EXPECT_EQ(result.line_col(kCallSite), std::nullopt);
   EXPECT_EQ(result.line_col(kMixedSite), std::nullopt);
   EXPECT_EQ(result.line_col(input_span(static_cast<uint32_t>(tokens.size()))), std::nullopt);
+}
+
+// Rendering a lexed text and lexing the rendering gives the same tokens: the renderer glues
+// exactly the joint punctuation.
+TEST(RenderTokensTest, RenderingLexesBack) {
+  const char* source = R"(/// doc "q"
+    //! inner
+    #![attr] pub(crate) struct S<'a, T: ?Sized + 'a> where T: Fn(&'a u8) -> u8, { x: [u8; 1_0], y: &'a T }
+    m! { a::b => c.0.1 ..= 'r#l x.. 1. 1.0f32 b'x' "s\"" r#"r"# }
+  )";
+  LexResult first = lex(source);
+  ASSERT_TRUE(first.ok());
+  std::string rendered = render_tokens(first.tokens.tokens());
+  LexResult second = lex(rendered);
+  ASSERT_TRUE(second.ok()) << rendered;
+  EXPECT_EQ(dump(second.tokens), dump(first.tokens)) << rendered;
+}
+
+// Tokens the system writes: joint punctuation before identifiers and literals, invisible groups.
+TEST(RenderTokensTest, BuiltTokens) {
+  TokenBuffer buffer;
+  Token ident;
+  ident.kind = TokenKind::Ident;
+  Token joint;
+  joint.kind = TokenKind::Punct;
+  joint.spacing = Spacing::Joint;
+  Token alone;
+  alone.kind = TokenKind::Punct;
+  Token literal;
+  literal.kind = TokenKind::Literal;
+  buffer.push_owned(ident, "a");
+  buffer.open_group(Delimiter::None, kCallSite);
+  buffer.push_owned(joint, "'");
+  buffer.push_owned(ident, "b");
+  buffer.push_owned(joint, "-");
+  buffer.push_owned(literal, "1");
+  buffer.close_group();
+  buffer.push_owned(joint, ",");
+  buffer.open_group(Delimiter::Paren, kCallSite);
+  buffer.close_group();
+  buffer.push_owned(alone, "+");
+  buffer.finish();
+  EXPECT_EQ(render_tokens(buffer.tokens()), "a 'b -1 , ( ) +");
+  EXPECT_EQ(render_tokens(buffer.begin() + 2, buffer.begin() + 4), "'b");
+  EXPECT_EQ(render_tokens(buffer.begin(), buffer.begin()), "");
 }
 
 // The buffer owns its texts, so the source may go away first.

@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis.h"
+#include "forms.h"
 #include "lexer.h"
 #include "lib.h"
+#include "parser.h"
 #include "render_text.h"
 
 namespace plome {
@@ -383,6 +386,31 @@ TEST(FormManual, DepthOneThroughout) {
   EXPECT_TRUE(contains(text, "transmute :: < & '_plome Self , & '_plome Self :: Output >"));
   EXPECT_TRUE(contains(text, transform_mut_signature("'_plome", "'__plome")));
   EXPECT_FALSE(contains(text, "'plome :"));
+}
+
+// The field usage list must hold one record per binding; a list cut short stops the invocation,
+// and records left over are ignored.
+TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
+  lexer::LexResult input = lexer::lex("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);");
+  Arena arena;
+  Error error;
+  const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), &error);
+  ASSERT_NE(item, nullptr);
+  Analysis analysis;
+  std::string panic;
+  ASSERT_TRUE(analyze(arena, *item, &analysis, &panic)) << panic;
+  ASSERT_EQ(analysis.field_usage.size(), 2u);
+
+  analysis.field_usage.push_back(FieldParamUsage{true, true});
+  TokenBuilder with_extra(arena);
+  EXPECT_TRUE(emit_manual(arena, analysis, with_extra, &panic));
+  EXPECT_EQ(render_tokens(with_extra.tokens()),
+            derive("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);"));
+
+  analysis.field_usage.resize(1);
+  TokenBuilder cut_short(arena);
+  EXPECT_FALSE(emit_manual(arena, analysis, cut_short, &panic));
+  EXPECT_EQ(panic, "internal error: the fields of the unchanged structure view should have remained the same");
 }
 
 // ---- Spans ----

@@ -26,6 +26,13 @@ struct FieldTypes {
   const Node* lt_ty = nullptr;      // {FIELD_TYPE_LT}, or nullptr
 };
 
+// The check statements of one variant, split by the arm that holds them.
+struct VariantChecks {
+  explicit VariantChecks(Arena& arena) : plomeable(arena), statics(arena) {}
+  TokenBuilder plomeable;  // {PLOMEABLE_CHECKS}, for the self arm
+  TokenBuilder statics;    // {STATIC_CHECKS}, for the output arm
+};
+
 // What the per-field pass makes before anything of the impl is written.
 struct FieldDemands {
   explicit FieldDemands(Arena& arena) : self_arms(arena), output_arms(arena) {}
@@ -130,8 +137,7 @@ void emit_arm(const std::vector<Token>& pattern, const std::vector<Token>& check
 
 // One field's predicate, if it names type parameters, and its check statement.
 bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& binding, FieldParamUsage usage,
-                     FieldDemands& demands, TokenBuilder& plomeable_checks, TokenBuilder& static_checks,
-                     std::string* panic) {
+                     FieldDemands& demands, VariantChecks& checks, std::string* panic) {
   FieldTypes types = field_types(arena, analysis, field_type(*binding.field), usage);
   if (usage.uses_type_params) {
     const Node* predicate =
@@ -140,9 +146,9 @@ bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& bind
     demands.predicates.push_back(predicate);
   }
   if (usage.uses_lt)
-    emit_plomeable_check(analysis, types, binding, plomeable_checks);
+    emit_plomeable_check(analysis, types, binding, checks.plomeable);
   else
-    emit_static_check(analysis, types, binding, static_checks);
+    emit_static_check(analysis, types, binding, checks.statics);
   return true;
 }
 
@@ -150,21 +156,19 @@ bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& bind
 // `record` is the position in the field usage list, which holds one record per binding.
 bool collect_variant(Arena& arena, const Analysis& analysis, const VariantView& variant, size_t* record,
                      FieldDemands& demands, std::string* panic) {
-  TokenBuilder plomeable_checks(arena);
-  TokenBuilder static_checks(arena);
+  VariantChecks checks(arena);
   for (const Binding& binding : variant.bindings) {
     if (*record >= analysis.field_usage.size()) {
       *panic = kFieldsChanged;
       return false;
     }
     FieldParamUsage usage = analysis.field_usage[(*record)++];
-    if (!collect_binding(arena, analysis, binding, usage, demands, plomeable_checks, static_checks, panic))
-      return false;
+    if (!collect_binding(arena, analysis, binding, usage, demands, checks, panic)) return false;
   }
   TokenBuilder pattern(arena);
   append_pattern(variant, pattern);
-  emit_arm(pattern.tokens(), plomeable_checks.tokens(), demands.self_arms);
-  emit_arm(pattern.tokens(), static_checks.tokens(), demands.output_arms);
+  emit_arm(pattern.tokens(), checks.plomeable.tokens(), demands.self_arms);
+  emit_arm(pattern.tokens(), checks.statics.tokens(), demands.output_arms);
   return true;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 class Finder {
  public:
-  explicit Finder(const std::vector<Token>& tokens) : t_(tokens) {}
+  Finder(const std::vector<Token>& tokens, MacroCalls macro_calls) : t_(tokens), macro_calls_(macro_calls) {}
 
   std::vector<FoundItem> run() {
     scan_level(0, t_.size());
@@ -28,11 +28,22 @@ class Finder {
     for (size_t i = lo; i < hi; i = next(i)) {
       trees.push_back(i);
       if (t_[i].is_open()) {
-        if (!is_attribute_body(trees) && !is_macro_body(trees)) scan_level(i + 1, i + t_[i].group_len);
+        scan_group(trees);
         continue;
       }
       if (std::optional<ItemKind> kind = item_keyword(i, hi)) record(*kind, trees, hi);
     }
+  }
+
+  // Looks into the group that is the last tree, unless it is an attribute or a macro body.
+  void scan_group(const std::vector<size_t>& trees) {
+    size_t open = trees.back();
+    if (is_attribute_body(trees) || is_macro_rules_body(trees)) return;
+    bool macro_call = is_macro_call_body(trees);
+    if (macro_call && macro_calls_ == MacroCalls::Skip) return;
+    macro_depth_ += macro_call;
+    scan_level(open + 1, open + t_[open].group_len);
+    macro_depth_ -= macro_call;
   }
 
   const Token& tree(const std::vector<size_t>& trees, size_t back) const {
@@ -47,10 +58,15 @@ class Finder {
     return n >= 3 && tree(trees, 1).is_punct('!') && tree(trees, 2).is_punct('#');
   }
 
-  // `name! (...)` or `macro_rules! name { ... }`: the group is the last tree.
-  bool is_macro_body(const std::vector<size_t>& trees) const {
+  // `name! (...)`: the group is the last tree.
+  bool is_macro_call_body(const std::vector<size_t>& trees) const {
     size_t n = trees.size();
-    if (n >= 3 && tree(trees, 1).is_punct('!') && tree(trees, 2).is_ident()) return true;
+    return n >= 3 && tree(trees, 1).is_punct('!') && tree(trees, 2).is_ident();
+  }
+
+  // `macro_rules! name { ... }`, or any `a! b { ... }`: the group is the last tree.
+  bool is_macro_rules_body(const std::vector<size_t>& trees) const {
+    size_t n = trees.size();
     return n >= 4 && tree(trees, 1).is_ident() && tree(trees, 2).is_punct('!') && tree(trees, 3).is_ident();
   }
 
@@ -71,6 +87,7 @@ class Finder {
     item.kind = kind;
     item.keyword = trees.back();
     item.name = item.keyword + 1;
+    item.in_macro_call = macro_depth_ > 0;
     size_t k = trees.size() - 1;
     if (k >= 1 && t_[trees[k - 1]].is_ident("pub")) {
       k -= 1;
@@ -140,6 +157,8 @@ class Finder {
   }
 
   const std::vector<Token>& t_;
+  const MacroCalls macro_calls_;
+  int macro_depth_ = 0;
   std::vector<FoundItem> items_;
 };
 
@@ -154,7 +173,9 @@ std::string_view item_kind_name(ItemKind kind) {
   return "item";
 }
 
-std::vector<FoundItem> find_items(const TokenBuffer& file) { return Finder(file.tokens()).run(); }
+std::vector<FoundItem> find_items(const TokenBuffer& file, MacroCalls macro_calls) {
+  return Finder(file.tokens(), macro_calls).run();
+}
 
 TokenBuffer item_tokens(const TokenBuffer& file, const FoundItem& item, std::vector<uint32_t>* origin) {
   const std::vector<Token>& t = file.tokens();

@@ -1,7 +1,8 @@
 // Finds the struct, enum and union definitions in a lexed Rust source file, the way the
 // compiler would hand each one to a derive: the item's outer attributes, visibility and body,
-// without the `#[derive(...)]` attributes themselves. Token trees after `name!` (macro calls
-// and `macro_rules!` bodies) are not looked into: what they hold is not yet Rust items.
+// without the `#[derive(...)]` attributes themselves. `macro_rules!` bodies are never looked
+// into; the bodies of other macro calls (`name! { ... }`) only on request, since what they hold
+// is often, but not always, plain Rust items.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +28,14 @@ struct FoundItem {
   bool derives_plomeable = false;
   // The `#[derive(...)]` attributes, as [begin, end) pairs: the derive never sees them.
   std::vector<std::pair<size_t, size_t>> derive_attrs;
+  // Found inside the body of a macro call.
+  bool in_macro_call = false;
 };
 
+enum class MacroCalls { Skip, LookInside };
+
 // Every definition in the file, in source order (an item nested in another comes after it).
-std::vector<FoundItem> find_items(const TokenBuffer& file);
+std::vector<FoundItem> find_items(const TokenBuffer& file, MacroCalls macro_calls = MacroCalls::Skip);
 
 // The tokens the derive receives for `item`: copies of the file's tokens with spans and sources
 // renumbered from 0, as the compiler's input would be. origin[k] is the file index of token k.

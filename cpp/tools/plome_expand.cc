@@ -1,15 +1,17 @@
 // plome-expand: shows what `#[derive(Plomeable)]` writes for the items of Rust source files.
 //
-//   plome-expand [--all] [--check] PATH...
+//   plome-expand [--all] [--macro-calls] [--check] PATH...
 //
 // Each PATH is a .rs file or a directory searched for .rs files. Every struct, enum and union
 // that derives Plomeable (with --all: every one) is expanded, and the generated impl is printed
 // as Rust source. A parse failure, a compile error of the derive or a panic is printed as
-// `file:line:col: kind: message` on stderr, and the exit status is 1.
+// `file:line:col: kind: message` on stderr, and the exit status is 1. --macro-calls also looks
+// for items inside the bodies of macro calls (never inside `macro_rules!`).
 //
-// --check prints one line per item instead, `file:line:col: OUTCOME kind Name[: message]`, and
-// exits with 1 only for outcomes that are faults of the derive (parse errors, panics other than
-// a union's, files that do not lex); it is what the corpus run uses.
+// --check prints one line per item instead, `file:line:col: OUTCOME PLACE kind Name[: message]`
+// with PLACE `code` or `macro-call`, and exits with 1 only for outcomes that are faults of the
+// derive (parse errors, panics other than a union's, files that do not lex); it is what the
+// corpus run uses.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +30,7 @@ using namespace plome::tools;
 struct Options {
   bool all = false;
   bool check = false;
+  MacroCalls macro_calls = MacroCalls::Skip;
   std::vector<std::string> files;
 };
 
@@ -66,15 +69,16 @@ class Expander {
       return fault(where(path, lexed.error->at) + ": " + kind + ": " + one_line(lexed.error->message));
     }
     bool first_output = true;
-    for (const FoundItem& item : find_items(lexed.tokens)) {
+    for (const FoundItem& item : find_items(lexed.tokens, options_.macro_calls)) {
       if (!options_.all && !item.derives_plomeable) continue;
       Arena arena;
       ItemExpansion result = expand_item(arena, lexed, item);
       std::string name(lexed.tokens.tokens()[item.name].text);
       std::string head = std::string(item_kind_name(item.kind)) + " " + name;
+      const char* place = item.in_macro_call ? "macro-call " : "code ";
       std::string at = where(path, lexed.positions[item.keyword]);
       if (options_.check) {
-        report_check(at, head, result);
+        report_check(at, place + head, result);
       } else if (result.outcome == Outcome::Expanded) {
         std::printf("%s// derive(Plomeable) on `%s` at %s\n%s", first_output ? "" : "\n", head.c_str(),
                     at.c_str(), print_rust(result.tokens).c_str());
@@ -130,7 +134,7 @@ bool collect(const std::string& path, std::vector<std::string>* files) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: plome-expand [--all] [--check] PATH...\n");
+  std::fprintf(stderr, "usage: plome-expand [--all] [--macro-calls] [--check] PATH...\n");
   return 2;
 }
 
@@ -143,6 +147,8 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--all") {
       options.all = true;
+    } else if (arg == "--macro-calls") {
+      options.macro_calls = MacroCalls::LookInside;
     } else if (arg == "--check") {
       options.check = true;
     } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {

@@ -25,7 +25,8 @@ class Printer {
     word(t.text, glued_to_previous(t));
     after_joint_ = t.is_punct() && t.joint();
     after_punct_ = t.is_punct();
-    if (t.is_punct(';') && breaking()) newline();
+    // A joint `;` (as in `;#`) stays glued to what follows.
+    if (t.is_punct(';') && !t.joint() && breaking()) newline();
   }
 
   void open(const Token& t) {
@@ -51,8 +52,8 @@ class Printer {
     word(std::string(1, kClose[static_cast<int>(t.delim)]), true);
     after_joint_ = false;
     after_punct_ = false;
-    bool continues = next && (next->is_punct(',') || next->is_punct(';') || next->is_punct('.') ||
-                              next->is_punct('?') || next->is_close() || next->is_ident("else"));
+    // `},`, `} => {`, `}.f()`, `} else {` and `})` go on on the same line.
+    bool continues = next && ((next->is_punct() && !next->is_punct('#')) || next->is_close() || next->is_ident("else"));
     if (t.delim == Delimiter::Brace && breaking() && !continues) newline();
   }
 

@@ -1,0 +1,2 @@
+use a::{b};#[test]
+fn f() {}

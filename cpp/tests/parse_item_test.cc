@@ -25,6 +25,8 @@ void expect_dumps(const DumpCase* begin, const DumpCase* end, testing::Rule rule
 #define BOUND(name) "(TraitBound (Path (PathSegment " name ")))"
 #define NONE_OPEN "\xE2\x9F\xA6"
 #define NONE_CLOSE "\xE2\x9F\xA7"
+// The source of an invisible group around `text`.
+#define G(text) NONE_OPEN text NONE_CLOSE
 
 TEST(ParseItemTest, ShapesOfStructsEnumsAndUnions) {
   const DumpCase cases[] = {
@@ -76,6 +78,11 @@ TEST(ParseItemTest, ShapesOfVisibilities) {
       {NONE_OPEN NONE_CLOSE " struct S(" NONE_OPEN NONE_CLOSE " " NONE_OPEN "u8" NONE_CLOSE ");",
        "(StructItem (Visibility " NONE_OPEN " " NONE_CLOSE ") struct S (TupleFields ( (TupleField (Visibility " NONE_OPEN
        " " NONE_CLOSE ") (GroupType " NONE_OPEN " " PATH("u8") " " NONE_CLOSE ")) )) ;)"},
+      // `$lt:lifetime` fragments keep their invisible delimiters around the Lifetime.
+      {"struct S<" NONE_OPEN "'a" NONE_CLOSE ": " NONE_OPEN "'b" NONE_CLOSE ">(&" NONE_OPEN "'a" NONE_CLOSE " u8);",
+       "(StructItem struct S (GenericParams < (LifetimeParam " NONE_OPEN " (Lifetime ' a) " NONE_CLOSE " : " NONE_OPEN
+       " (Lifetime ' b) " NONE_CLOSE ") >) (TupleFields ( (TupleField (RefType & " NONE_OPEN " (Lifetime ' a) "
+       NONE_CLOSE " " PATH("u8") ")) )) ;)"},
       {"struct S(" NONE_OPEN "u8" NONE_CLOSE ");",
        "(StructItem struct S (TupleFields ( (TupleField (GroupType " NONE_OPEN " " PATH("u8") " " NONE_CLOSE
        ")) )) ;)"},
@@ -189,6 +196,13 @@ TEST(ParseItemTest, ValidItemsParseAndRoundTrip) {
       "struct S(fn(u8) -> u8, unsafe extern \"C\" fn(*const u8, ...), for<'a> fn(&'a u8));",
       "struct S<'a>(&'a dyn Fn(&'a u8) -> &'a u8);", "struct S(impl Tr);", "struct S(<u8 as Tr>::A, <u8>::B);",
       "struct S<T>(T) where T: Tr + use<'a, T>;",
+      // Token streams as the compiler hands them over from macro_rules! fragments.
+      "#[" G("doc = \"d\"") "] #[" G("allow(dead_code)") "] " G("pub(crate)") " struct S<" G("'a") ", T: "
+      G("::std::fmt::Debug") " + " G("'a") "> where " G("T") ": " G("'a") ", for<'x> T: Tr<'x> { x: &" G("'a") " "
+      G("Vec<u8>") ", y: [u8; " G("1 + 2") "], z: [u8; " G("3") "], w: u8, v: Box<" G("::std::fmt::Debug") " + "
+      G("'a") ">, u: $crate::Foo, t: T }",
+      "struct S<'a, T>(A<" G("'a") ", T>, Box<" G("'a") " + Tr>, impl Tr + use<" G("'a") ">) where " G("'a") ": "
+      G("'a") " + 'static, for<" G("'a") "> T: Tr;",
   };
   for (const char* item : items) EXPECT_EQ(round_trip_mismatch(item, parse_item), "") << item;
 }

@@ -73,6 +73,7 @@ TEST(ParseTypeTest, ShapesOfGenericArguments) {
       {"A<-1>", ARGS("(ConstArg (UnaryExpr - (LiteralExpr 1)))")},
       {"A<true>", ARGS("(ConstArg (LiteralExpr true))")},
       {"A<\xE2\x9F\xA6 3 \xE2\x9F\xA7>", ARGS("(ConstArg (GroupExpr \xE2\x9F\xA6 (LiteralExpr 3) \xE2\x9F\xA7))")},
+      {"A<\xE2\x9F\xA6'a\xE2\x9F\xA7>", ARGS("\xE2\x9F\xA6 (Lifetime ' a) \xE2\x9F\xA7")},
       {"A<N>", ARGS(PATH("N"))},
       {"A<Item = T>", ARGS("(AssocType Item = " PATH("T") ")")},
       {"A<Item<'a> = T>", ARGS("(AssocType Item (GenericArgs < (Lifetime ' a) >) = " PATH("T") ")")},

@@ -54,9 +54,14 @@ for t in "${targets[@]}"; do
   dict=()
   [ "$t" = parser ] || dict=(-dict=cpp/fuzz/rust.dict)
   echo "== fuzz_$t for ${seconds}s (log: $build/$t.log)"
-  "$build/fuzz_$t" "$corpus" "$seeds/$t" "${dict[@]}" -max_total_time="$seconds" -timeout=20 \
-    -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
-    >"$build/$t.log" 2>&1 &
+  (
+    start=$(date +%s)
+    status=0
+    "$build/fuzz_$t" "$corpus" "$seeds/$t" "${dict[@]}" -max_total_time="$seconds" -timeout=20 \
+      -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" || status=$?
+    echo "elapsed: $(($(date +%s) - start))"
+    exit $status
+  ) >"$build/$t.log" 2>&1 &
   pids+=($!)
 done
 
@@ -65,6 +70,7 @@ for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then result="no findings"; else result="FINDINGS in $build/findings/$t"; status=1; fi
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/$t.log" | awk '{print $2}' | tail -1)
-  echo "fuzz_$t: ${runs:-?} executions in ${seconds}s, $result"
+  elapsed=$(grep -o '^elapsed: [0-9]*' "$build/$t.log" | awk '{print $2}' | tail -1)
+  echo "fuzz_$t: ${runs:-?} executions in ${elapsed:-?}s, $result"
 done
 exit $status

@@ -6,22 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "file_io.h"
 #include "fuzz_tokens.h"
 #include "item_finder.h"
 #include "lexer.h"
 #include "rust_printer.h"
 
 namespace {
-
-bool read_file(const char* path, std::string* text) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  char chunk[1 << 16];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text->append(chunk, n);
-  std::fclose(f);
-  return true;
-}
 
 bool write_file(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -41,7 +32,7 @@ int main(int argc, char** argv) {
   size_t count = 0;
   for (int i = 3; i < argc; ++i) {
     std::string source;
-    if (!read_file(argv[i], &source)) continue;
+    if (!tools::read_file(argv[i], &source)) continue;
     lexer::LexResult lexed = lexer::lex(source);
     if (!lexed.ok()) continue;
     for (const tools::FoundItem& item : tools::find_items(lexed.tokens)) {

@@ -12,13 +12,11 @@
 // with PLACE `code` or `macro-call`, and exits with 1 only for outcomes that are faults of the
 // derive (parse errors, panics other than a union's, files that do not lex); it is what the
 // corpus run uses.
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "file_io.h"
 #include "item_expansion.h"
 #include "rust_printer.h"
 
@@ -33,17 +31,6 @@ struct Options {
   MacroCalls macro_calls = MacroCalls::Skip;
   std::vector<std::string> files;
 };
-
-bool read_file(const std::string& path, std::string* text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char chunk[1 << 16];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text->append(chunk, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
 
 // One line of text: a message's line breaks become `\n`.
 std::string one_line(const std::string& text) {
@@ -115,24 +102,6 @@ class Expander {
   bool failed_ = false;
 };
 
-// The .rs files under `path` in a stable order, or `path` itself.
-bool collect(const std::string& path, std::vector<std::string>* files) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(path, ec)) {
-    files->push_back(path);
-    return true;
-  }
-  std::vector<std::string> found;
-  auto options = std::filesystem::directory_options::skip_permission_denied;
-  for (auto it = std::filesystem::recursive_directory_iterator(path, options, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file(ec) && it->path().extension() == ".rs") found.push_back(it->path().string());
-  }
-  std::sort(found.begin(), found.end());
-  files->insert(files->end(), found.begin(), found.end());
-  return !ec;
-}
-
 int usage() {
   std::fprintf(stderr, "usage: plome-expand [--all] [--macro-calls] [--check] PATH...\n");
   return 2;
@@ -159,7 +128,7 @@ int main(int argc, char** argv) {
   }
   if (paths.empty()) return usage();
   for (const std::string& path : paths) {
-    if (!collect(path, &options.files)) {
+    if (!collect_files(path, ".rs", &options.files)) {
       std::fprintf(stderr, "%s: cannot list the directory\n", path.c_str());
       return 2;
     }

@@ -13,6 +13,7 @@
 // derive (parse errors, panics other than a union's, files that do not lex); it is what the
 // corpus run uses.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,6 @@ class Expander {
       const char* kind = options_.check ? "lex-error" : "error";
       return fault(where(path, lexed.error->at) + ": " + kind + ": " + one_line(lexed.error->message));
     }
-    bool first_output = true;
     for (const FoundItem& item : find_items(lexed.tokens, options_.macro_calls)) {
       if (!options_.all && !item.derives_plomeable) continue;
       Arena arena;
@@ -67,9 +67,9 @@ class Expander {
       if (options_.check) {
         report_check(at, place + head, result);
       } else if (result.outcome == Outcome::Expanded) {
-        std::printf("%s// derive(Plomeable) on `%s` at %s\n%s", first_output ? "" : "\n", head.c_str(),
-                    at.c_str(), print_rust(result.tokens).c_str());
-        first_output = false;
+        std::printf("%s// derive(Plomeable) on `%s` at %s\n%s", printed_ ? "\n" : "", head.c_str(), at.c_str(),
+                    print_rust(result.tokens).c_str());
+        printed_ = true;
       } else {
         report_errors(path, result);
       }
@@ -100,6 +100,7 @@ class Expander {
 
   const Options& options_;
   bool failed_ = false;
+  bool printed_ = false;  // whether an expansion was printed yet
 };
 
 int usage() {
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
       options.macro_calls = MacroCalls::LookInside;
     } else if (arg == "--check") {
       options.check = true;
-    } else if (arg == "--help" || arg == "-h" || (arg.size() > 1 && arg[0] == '-')) {
+    } else if (arg.size() > 1 && arg[0] == '-') {
       return usage();
     } else {
       paths.push_back(arg);

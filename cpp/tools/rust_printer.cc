@@ -31,7 +31,9 @@ class Printer {
 
   void open(const Token& t) {
     static constexpr char kOpen[] = {'(', '{', '['};
-    word(std::string(1, kOpen[static_cast<int>(t.delim)]), false);
+    // `#[attr]` and `#![attr]` keep their brackets at the `#` or `!`.
+    bool attribute = t.delim == Delimiter::Bracket && (last_ == "#" || last_ == "!");
+    word(std::string(1, kOpen[static_cast<int>(t.delim)]), attribute);
     groups_.push_back(t.delim);
     after_open_ = true;
     after_joint_ = false;
@@ -68,6 +70,7 @@ class Printer {
     if (!at_line_start_ && !glued) out_ += ' ';
     if (at_line_start_) out_.append(4 * static_cast<size_t>(indent_ < 0 ? 0 : indent_), ' ');
     out_.append(text.data(), text.size());
+    last_ = text;
     at_line_start_ = false;
     after_open_ = false;
   }
@@ -79,6 +82,7 @@ class Printer {
   }
 
   std::string out_;
+  std::string last_;  // the last token printed
   std::vector<Delimiter> groups_;
   int indent_ = 0;
   bool at_line_start_ = true;

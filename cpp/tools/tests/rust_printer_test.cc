@@ -17,10 +17,10 @@ std::string print(std::string_view source) {
 
 TEST(RustPrinterTest, BreaksLinesAtBracesAndSemicolons) {
   EXPECT_EQ(print("unsafe impl<'a, T> plome::Plomeable<'a> for S<T> where T: 'static { type Output = S<T>; "
-                  "fn f(&self) -> [u8; 3] { match *self { S { x } => {} } } }"),
+                  "#[inline] fn f(&self) -> [u8; 3] { match *self { S { x } => {} } } }"),
             "unsafe impl < 'a, T > plome :: Plomeable < 'a > for S < T > where T : 'static {\n"
             "    type Output = S < T >;\n"
-            "    fn f (& self) -> [u8; 3] {\n"
+            "    #[inline] fn f (& self) -> [u8; 3] {\n"
             "        match * self {\n"
             "            S {\n"
             "                x\n"

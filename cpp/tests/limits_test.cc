@@ -3,7 +3,8 @@
 // struct with 5,000 fields, in both the automatic and the manual form, in time roughly linear
 // in size. Deeper input than the parser's limit gets a "... nested too deeply" error at the
 // token where the limit is passed, never a stack overflow. The deep cases run on a thread with
-// an 8 MiB stack, the size of the compiler thread that calls the derive.
+// a 4 MiB stack, half the 8 MiB of the compiler thread that calls the derive, so that the core
+// keeps a margin even when built without optimisation and with sanitizers.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -19,7 +20,7 @@
 namespace plome {
 namespace {
 
-constexpr size_t kCompilerStack = 8u << 20;
+constexpr size_t kStack = 4u << 20;
 
 std::string repeat(std::string_view piece, size_t n) {
   std::string out;
@@ -69,7 +70,7 @@ void derive_into(Outcome* out) {
 
 Outcome derive_deep(std::string source) {
   Outcome out{std::move(source), {}, {}, 0};
-  on_stack(kCompilerStack, derive_into, &out);
+  on_stack(kStack, derive_into, &out);
   return out;
 }
 
@@ -171,7 +172,7 @@ TEST(LimitsTest, DeeperInputIsRefusedAtTheTokenPastTheLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape.name);
     ParseFailure f{shape_source(c.shape, 5000, false), {}, 0};
-    on_stack(kCompilerStack, parse_into, &f);
+    on_stack(kStack, parse_into, &f);
     EXPECT_EQ(f.message, c.message);
     ASSERT_GE(f.token, c.tokens_before);
     size_t level = (f.token - c.tokens_before) / c.tokens_per_level + 1;
@@ -180,7 +181,7 @@ TEST(LimitsTest, DeeperInputIsRefusedAtTheTokenPastTheLimit) {
   }
 }
 
-// Far deeper than any compiler hands over: still a message, on a thread of the compiler's size.
+// Far deeper than any compiler hands over: still a message.
 TEST(LimitsTest, HundredThousandLevelsAreStillOnlyAnError) {
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);

@@ -1,7 +1,7 @@
 // Fuzz target: the whole derive, through the C boundary exactly as the proc macro calls it, on
 // every input that lexes and parses as one item. It must never crash; it may panic only for a
 // union, with the walker's message; its output must be a balanced stream whose copied tokens
-// name input tokens.
+// name input tokens, and plome-expand's printing of it must lex back to the same tokens.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,7 +10,9 @@
 #include "ffi.h"
 #include "fuzz_check.h"
 #include "lexer.h"
+#include "lib.h"
 #include "parser.h"
+#include "rust_printer.h"
 
 namespace {
 
@@ -49,6 +51,16 @@ void check_output(const PlomeOutput& out, size_t input_count) {
   FUZZ_CHECK(depth == 0);
 }
 
+// The derive's output as plome-expand prints it lexes back to the same tokens.
+void check_printed(const TokenBuffer& input) {
+  Arena arena;
+  Expansion expansion = plomeable_derive(arena, input);
+  if (expansion.panic) return;
+  lexer::LexResult again = lexer::lex(tools::print_rust(expansion.tokens));
+  FUZZ_CHECK(again.ok());
+  fuzz::check_same_tokens(expansion.tokens, again.tokens.tokens(), fuzz::Spacings::BeforePunct);
+}
+
 bool ends_with(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
@@ -77,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     FUZZ_CHECK(out.status == PLOME_STATUS_TOKENS && !is_union);
     check_output(out, in.tokens.size());
+    check_printed(lexed.tokens);
   }
   plome_output_free(&out);
   return 0;

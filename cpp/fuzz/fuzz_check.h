@@ -35,14 +35,20 @@ inline void check_balanced(const std::vector<Token>& tokens) {
   FUZZ_CHECK(open.empty());
 }
 
-// Same kinds, texts, delimiters and (for punctuation) spacing, position by position.
-inline void check_same_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
+enum class Spacings { All, BeforePunct };
+
+// Same kinds, texts, delimiters and spacing of punctuation, position by position. With
+// Spacings::BeforePunct the spacing of a punctuation character counts only where another one
+// follows it, the one place where it changes what the tokens mean.
+inline void check_same_tokens(const std::vector<Token>& a, const std::vector<Token>& b,
+                              Spacings spacings = Spacings::All) {
   FUZZ_CHECK(a.size() == b.size());
   for (size_t i = 0; i < a.size(); ++i) {
     FUZZ_CHECK(a[i].kind == b[i].kind);
     FUZZ_CHECK(a[i].text == b[i].text);
     if (a[i].is_open() || a[i].is_close()) FUZZ_CHECK(a[i].delim == b[i].delim);
-    if (a[i].is_punct()) FUZZ_CHECK(a[i].spacing == b[i].spacing);
+    bool before_punct = i + 1 < a.size() && a[i + 1].is_punct();
+    if (a[i].is_punct() && (spacings == Spacings::All || before_punct)) FUZZ_CHECK(a[i].spacing == b[i].spacing);
   }
 }
 

@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# End-to-end benchmark of plome-derive in a user's build, side by side with three other derives
+# that register the same `#[derive(Plomeable)]`:
+#   no-op         returns nothing: what calling a derive at all costs (bench/noop-derive)
+#   fixed output  returns, for each workload item, the very tokens plome-derive returns, parsed
+#                 from recorded text: the call and the compiler's handling of output of our size,
+#                 without any work of ours (bench/fixed-derive)
+#   usual stack   parses the item into a syntax tree, builds a structure view, walks every field
+#                 type and quotes an impl of the same size (bench/usual-stack)
+#
+#   bash bench/run.sh [--smoke]
+#
+# Prints one table: the cold build of the derive crate as the only dependency of a fresh crate
+# (`cargo build -j2`, dev profile, empty target directory), the compiler's macro-expansion pass
+# (`-Ztime-passes`, line `expand_crate`) and the instructions per derive call (callgrind,
+# inclusive of the compiler's handling of the call) on a mixed workload of 1000 items, the peak
+# memory of the compiler expanding 5000 items, and how plome-derive's cost grows with the size of
+# one item. Everything the compiler runs is pinned to two cores; the workload compilations stop
+# after macro expansion and name resolution (--emit=dep-info). Work files go to target/bench
+# (or $PLOME_BENCH_DIR). --smoke runs tiny workloads once each: a check that every step works,
+# whose figures mean nothing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bench=$root/bench
+work=${PLOME_BENCH_DIR:-$root/target/bench}
+
+items=1000
+rss_items=5000
+runs=5
+cold_runs=3
+field_sizes="1 10 100 1000 5000"
+variant_sizes="1 10 100 1000 10000 20000"
+if [ "${1:-}" = --smoke ]; then
+  items=20 rss_items=40 runs=1 cold_runs=1 field_sizes="1 50" variant_sizes="1 100"
+elif [ $# -gt 0 ]; then
+  sed -n '2,/^set/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2
+  exit 2
+fi
+
+# ---- Tools ----
+need_packages=()
+command -v valgrind >/dev/null || need_packages+=(valgrind)
+[ -x /usr/bin/time ] || need_packages+=(time)
+command -v taskset >/dev/null || need_packages+=(util-linux)
+command -v python3 >/dev/null || need_packages+=(python3)
+for crate in syn-1 quote-1 synstructure-0.12; do
+  compgen -G "/usr/share/cargo/registry/$crate.*" >/dev/null ||
+    need_packages+=("librust-${crate%-*}-dev")
+done
+if [ ${#need_packages[@]} -gt 0 ]; then
+  echo "installing: ${need_packages[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${need_packages[@]}" >/dev/null
+fi
+
+# The measured builds use the defaults a user gets.
+unset RUSTFLAGS CARGO_ENCODED_RUSTFLAGS CARGO_BUILD_RUSTFLAGS RUSTC_WRAPPER RUSTC_WORKSPACE_WRAPPER \
+  CARGO_TARGET_DIR CARGO_BUILD_TARGET_DIR CARGO_INCREMENTAL CARGO_BUILD_JOBS CXXFLAGS
+rustc_bin=$(rustc --print sysroot)/bin/rustc
+pin=()
+pinning="not pinned"
+if [ "$(nproc)" -ge 2 ]; then
+  pin=(taskset -c 0,1)
+  pinning="pinned to cores 0 and 1"
+fi
+
+derives="noop fixed usual plome"
+declare -A derive_path=(
+  [noop]=$bench/noop-derive [fixed]=$work/fixed-derive
+  [usual]=$bench/usual-stack [plome]=$root/plome-derive)
+declare -A derive_package=(
+  [noop]=bench-noop-derive [fixed]=bench-fixed-derive
+  [usual]=bench-usual-stack [plome]=plome-derive)
+declare -A derive_title=(
+  [noop]="no-op" [fixed]="fixed output" [usual]="usual stack" [plome]="plome-derive")
+
+mkdir -p "$work/.cargo"
+# The usual stack's dependencies come from Debian's crate sources, for every crate built here.
+cp "$bench/usual-stack/.cargo/config.toml" "$work/.cargo/config.toml"
+
+# ---- Helpers ----
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# new_crate DIR DERIVE [plome]: a crate whose `plome_derive` is the given derive.
+new_crate() {
+  local dir=$1 derive=$2
+  mkdir -p "$dir/src"
+  {
+    printf '[package]\nname = "bench-%s"\nversion = "0.0.0"\nedition = "2021"\npublish = false\n\n' \
+      "$(basename "$dir")"
+    printf '[dependencies]\nplome_derive = { package = "%s", path = "%s" }\n' \
+      "${derive_package[$derive]}" "${derive_path[$derive]}"
+    [ "${3:-}" = plome ] && printf 'plome = { path = "%s" }\n' "$root/plome"
+    printf '\n[workspace]\n'
+  } >"$dir/Cargo.toml"
+  [ -f "$dir/src/lib.rs" ] || : >"$dir/src/lib.rs"
+  (cd "$dir" && cargo generate-lockfile --quiet)
+}
+
+# cold_build DERIVE: wall and CPU seconds of building the derive for a fresh crate.
+cold_build() {
+  local dir=$work/cold-$1
+  rm -rf "$dir/target"
+  (cd "$dir" && "${pin[@]}" /usr/bin/time -f '%e %U %S' -o "$dir/time.txt" cargo build -j2 --quiet)
+  awk '{printf "%s %.2f\n", $1, $2 + $3}' "$dir/time.txt"
+}
+
+# prepare_workload NAME DERIVE SOURCE: a workload crate built once through bench/rustc-wrapper.sh,
+# which records the compiler's arguments in NAME/args.
+prepare_workload() {
+  local dir=$work/$1
+  new_crate "$dir" "$2" plome
+  cp "$3" "$dir/src/lib.rs"
+  touch "$dir/src/lib.rs"
+  (cd "$dir" && PLOME_BENCH_ARGS=$dir/args RUSTC_WORKSPACE_WRAPPER=$bench/rustc-wrapper.sh \
+    cargo check --quiet)
+}
+
+# load_args NAME: the recorded arguments into `args`, without incremental compilation and with
+# plain diagnostics.
+load_args() {
+  local raw i
+  mapfile -t raw <"$work/$1/args"
+  args=()
+  for ((i = 0; i < ${#raw[@]}; i++)); do
+    case ${raw[i]} in
+      -C)
+        case ${raw[i + 1]} in incremental=*) ;; *) args+=(-C "${raw[i + 1]}") ;; esac
+        i=$((i + 1))
+        ;;
+      --error-format=* | --json=*) ;;
+      *) args+=("${raw[i]}") ;;
+    esac
+  done
+}
+
+# expand_seconds NAME: the compiler's expansion pass, median of $runs runs.
+expand_seconds() {
+  load_args "$1"
+  for _ in $(seq "$runs"); do
+    (cd "$work/$1" && RUSTC_BOOTSTRAP=1 "${pin[@]}" "$rustc_bin" "${args[@]}" -Ztime-passes 2>&1) |
+      awk '$NF == "expand_crate" {sub(";", "", $2); print $2}'
+  done | median
+}
+
+# instructions NAME: instructions inside the compiler's derive expansion (every derive call with
+# the compiler's handling of its input and output), summed over the whole crate.
+instructions() {
+  load_args "$1"
+  local out=$work/$1/callgrind.out
+  (cd "$work/$1" && RUSTC_BOOTSTRAP=1 valgrind --tool=callgrind --callgrind-out-file="$out" --demangle=no \
+    --toggle-collect='*DeriveProcMacro*MultiItemModifier6expand' \
+    "$rustc_bin" "${args[@]}" 2>"$work/$1/callgrind.log")
+  awk '$1 == "totals:" {print $2}' "$out"
+}
+
+# peak_mib NAME: the compiler's peak resident memory.
+peak_mib() {
+  load_args "$1"
+  (cd "$work/$1" && "${pin[@]}" /usr/bin/time -f '%M' -o rss.txt "$rustc_bin" "${args[@]}" 2>/dev/null)
+  awk '{printf "%.0f\n", $1 / 1024}' "$work/$1/rss.txt"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2fx", a / b}'; }
+# verdict VALUE BASE LIMIT: "ok" when VALUE <= LIMIT * BASE.
+verdict() { awk -v a="$1" -v b="$2" -v l="$3" 'BEGIN {print (a <= l * b) ? "ok" : "MISSED"}'; }
+
+# ---- Workloads and the fixed-output derive ----
+echo "== workloads: $items and $rss_items mixed items"
+python3 "$bench/workload.py" mixed "$items" >"$work/mixed-small.rs"
+python3 "$bench/workload.py" mixed "$rss_items" >"$work/mixed-large.rs"
+# The fixed-output derive answers from plome-derive's expansion of the larger workload, whose
+# first items are the smaller one.
+prepare_workload expand-plome-large plome "$work/mixed-large.rs"
+load_args expand-plome-large
+(cd "$work/expand-plome-large" &&
+  RUSTC_BOOTSTRAP=1 "$rustc_bin" "${args[@]/--emit=dep-info/-Zunpretty=expanded}") \
+  >"$work/expanded-large.rs"
+rm -rf "$work/fixed-derive"
+mkdir -p "$work/fixed-derive"
+cp -r "$bench/fixed-derive/Cargo.toml" "$bench/fixed-derive/src" "$work/fixed-derive/"
+python3 "$bench/fixed_outputs.py" "$work/expanded-large.rs" "$rss_items" \
+  >"$work/fixed-derive/src/outputs.rs"
+for derive in $derives; do
+  prepare_workload "expand-$derive-small" "$derive" "$work/mixed-small.rs"
+  [ "$derive" = plome ] || prepare_workload "expand-$derive-large" "$derive" "$work/mixed-large.rs"
+done
+
+# ---- Cold builds ----
+echo "== cold builds of the derive crates ($cold_runs runs each)"
+declare -A cold_wall cold_cpu
+for derive in noop usual plome; do
+  new_crate "$work/cold-$derive" "$derive"
+  : >"$work/cold-$derive/runs.txt"
+done
+for _ in $(seq "$cold_runs"); do
+  for derive in noop usual plome; do
+    cold_build "$derive" >>"$work/cold-$derive/runs.txt"
+  done
+done
+for derive in noop usual plome; do
+  cold_wall[$derive]=$(awk '{print $1}' "$work/cold-$derive/runs.txt" | median)
+  cold_cpu[$derive]=$(awk '{print $2}' "$work/cold-$derive/runs.txt" | median)
+done
+
+# ---- Expansion ----
+echo "== expansion: time, instructions and memory"
+declare -A expand_s instr_per_call peak
+for derive in $derives; do
+  expand_s[$derive]=$(expand_seconds "expand-$derive-small")
+  instr_per_call[$derive]=$(($(instructions "expand-$derive-small") / items))
+  peak[$derive]=$(peak_mib "expand-$derive-large")
+done
+
+# Where plome-derive's instructions go, per call: the bridge's three steps and the rest (the
+# compiler's side of the call, its parsing of the output).
+breakdown() {
+  callgrind_annotate --inclusive=yes "$work/expand-plome-small/callgrind.out" 2>/dev/null |
+    awk -v n="$items" -v pat="$1" '!found && $0 ~ pat {gsub(",", "", $1); print int($1 / n); found = 1}'
+}
+step_in=$(breakdown 'plome_derive[0-9]*5input')
+step_core=$(breakdown 'plome_derive_expand')
+step_out=$(breakdown 'plome_derive[0-9]*6output')
+
+# ---- Scaling ----
+echo "== scaling: one item of growing size"
+scaling_rows=()
+for shape in fields variants; do
+  sizes=$field_sizes
+  [ $shape = variants ] && sizes=$variant_sizes
+  for n in $sizes; do
+    python3 "$bench/workload.py" $shape "$n" >"$work/$shape-$n.rs"
+    prepare_workload "scale-plome-$shape-$n" plome "$work/$shape-$n.rs"
+    prepare_workload "scale-noop-$shape-$n" noop "$work/$shape-$n.rs"
+    ours=$(instructions "scale-plome-$shape-$n")
+    floor=$(instructions "scale-noop-$shape-$n")
+    scaling_rows+=("$(printf '| %s | %s | %s | %s | %s |' "$n $shape" "$ours" "$floor" \
+      "$(((ours - floor) / n))" "$(expand_seconds "scale-plome-$shape-$n")")")
+  done
+done
+
+# ---- Table ----
+cat <<EOF
+
+plome-derive benchmark: $(rustc --version), $(c++ --version | head -1), $pinning
+workloads: $items mixed items for time and instructions, $rss_items for memory; medians of $runs runs ($cold_runs for cold builds)
+
+| figure | no-op | fixed output | usual stack | plome-derive | plome / no-op | plome / fixed | plome / usual | targets |
+|---|---|---|---|---|---|---|---|---|
+EOF
+row() { # row TITLE NOOP FIXED USUAL PLOME TARGETS
+  local fixed_ratio="-"
+  [ "$3" != "-" ] && fixed_ratio=$(ratio "$5" "$3")
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4" "$5" \
+    "$(ratio "$5" "$2")" "$fixed_ratio" "$(ratio "$5" "$4")" "$6"
+}
+row "cold build, wall (s)" "${cold_wall[noop]}" - "${cold_wall[usual]}" "${cold_wall[plome]}" \
+  "≤ 0.3x usual: $(verdict "${cold_wall[plome]}" "${cold_wall[usual]}" 0.3)"
+row "cold build, CPU (s)" "${cold_cpu[noop]}" - "${cold_cpu[usual]}" "${cold_cpu[plome]}" \
+  "≤ 0.4x usual: $(verdict "${cold_cpu[plome]}" "${cold_cpu[usual]}" 0.4)"
+row "expand_crate, $items items (s)" "${expand_s[noop]}" "${expand_s[fixed]}" "${expand_s[usual]}" \
+  "${expand_s[plome]}" "≤ 1.5x fixed: $(verdict "${expand_s[plome]}" "${expand_s[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${expand_s[plome]}" "${expand_s[usual]}" 0.2)"
+row "instructions per derive call" "${instr_per_call[noop]}" "${instr_per_call[fixed]}" \
+  "${instr_per_call[usual]}" "${instr_per_call[plome]}" \
+  "≤ 1.5x fixed: $(verdict "${instr_per_call[plome]}" "${instr_per_call[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${instr_per_call[plome]}" "${instr_per_call[usual]}" 0.2)"
+row "peak memory, $rss_items items (MiB)" "${peak[noop]}" "${peak[fixed]}" "${peak[usual]}" \
+  "${peak[plome]}" "≤ 1.1x fixed: $(verdict "${peak[plome]}" "${peak[fixed]}" 1.1)"
+cat <<EOF
+
+plome-derive's instructions per call: token conversion in ${step_in:-?}, core ${step_core:-?}, token building out ${step_out:-?} (of ${instr_per_call[plome]}; the rest is the compiler's side of the call and its parsing of the output)
+
+Scaling: one struct with N fields, one enum with N variants (instructions for the single derive call)
+| item | plome-derive | no-op | (plome - no-op) per field or variant | expand_crate (s) |
+|---|---|---|---|---|
+EOF
+printf '%s\n' "${scaling_rows[@]}"

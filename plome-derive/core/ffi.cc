@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib.h"
@@ -18,6 +19,7 @@ using namespace plome;
 struct OutputStorage {
   std::vector<PlomeOutToken> tokens;
   std::string text;
+  size_t symbol_count = 0;
   std::string message;
 };
 
@@ -64,24 +66,94 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
   return open.empty() && count < kSpanIndexMask;
 }
 
-void write_output(const std::vector<Token>& tokens, OutputStorage& out) {
-  out.tokens.reserve(tokens.size());
-  for (const Token& t : tokens) {
-    PlomeOutToken r{};
-    r.span = t.span;
-    r.source = t.source;
-    bool copied = t.source != kNoSource && (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal);
-    if (copied) {
-      r.kind = PLOME_COPY;
-    } else {
-      r.kind = static_cast<uint8_t>(t.kind);
-      r.flag = t.kind == TokenKind::Punct ? static_cast<uint8_t>(t.spacing) : static_cast<uint8_t>(t.delim);
-      r.text_offset = static_cast<uint32_t>(out.text.size());
-      r.text_len = static_cast<uint32_t>(t.text.size());
-      out.text.append(t.text.data(), t.text.size());
-    }
-    out.tokens.push_back(r);
+// Numbers the distinct identifier texts of the output and writes each text once, so that the
+// Rust side makes each distinct identifier once and copies it for the others.
+class SymbolTable {
+ public:
+  SymbolTable(size_t max_symbols, std::string& text) : text_(text) {
+    size_t capacity = 16;
+    while (capacity < 2 * max_symbols) capacity *= 2;
+    slots_.assign(capacity, kEmpty);
   }
+
+  // Sets the record's symbol and text, the text being written at the symbol's first use.
+  void intern(std::string_view name, PlomeOutToken& r) {
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash(name) & mask;; i = (i + 1) & mask) {
+      if (slots_[i] == kEmpty) {
+        slots_[i] = static_cast<uint32_t>(symbols_.size());
+        symbols_.push_back(Symbol{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())});
+        text_.append(name.data(), name.size());
+      }
+      const Symbol& s = symbols_[slots_[i]];
+      if (std::string_view(text_.data() + s.offset, s.len) == name) {
+        r.symbol = slots_[i];
+        r.text_offset = s.offset;
+        r.text_len = s.len;
+        return;
+      }
+    }
+  }
+
+  size_t count() const { return symbols_.size(); }
+
+ private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  struct Symbol {
+    uint32_t offset, len;
+  };
+  // FNV-1a: identifiers are short, and this needs no table.
+  static size_t hash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+  }
+  std::string& text_;
+  std::vector<uint32_t> slots_;
+  std::vector<Symbol> symbols_;
+};
+
+bool is_copy(const Token& t) {
+  return t.source != kNoSource && (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal);
+}
+
+void write_output(const std::vector<Token>& tokens, OutputStorage& out) {
+  size_t new_idents = 0;
+  for (const Token& t : tokens) new_idents += t.kind == TokenKind::Ident && !is_copy(t);
+  SymbolTable symbols(new_idents, out.text);
+  out.tokens.resize(tokens.size());
+  PlomeOutToken* r = out.tokens.data();
+  for (const Token& t : tokens) {
+    *r = PlomeOutToken{};
+    r->span = t.span;
+    if (is_copy(t)) {
+      r->kind = PLOME_COPY;
+      r->source = t.source;
+    } else {
+      r->kind = static_cast<uint8_t>(t.kind);
+      switch (t.kind) {
+        case TokenKind::Ident: {
+          std::string_view name = unraw(t.text);
+          r->flag = name.size() != t.text.size();
+          symbols.intern(name, *r);
+          break;
+        }
+        case TokenKind::Punct:
+          r->flag = static_cast<uint8_t>(t.spacing);
+          r->punct = static_cast<uint8_t>(t.text[0]);
+          break;
+        case TokenKind::Literal:
+          r->text_offset = static_cast<uint32_t>(out.text.size());
+          r->text_len = static_cast<uint32_t>(t.text.size());
+          out.text.append(t.text.data(), t.text.size());
+          break;
+        case TokenKind::Open:
+        case TokenKind::Close: r->flag = static_cast<uint8_t>(t.delim); break;
+      }
+    }
+    ++r;
+  }
+  out.symbol_count = symbols.count();
 }
 
 void fill(PlomeOutput* out, OutputStorage* storage, int32_t status) {
@@ -90,6 +162,7 @@ void fill(PlomeOutput* out, OutputStorage* storage, int32_t status) {
   out->token_count = storage->tokens.size();
   out->text = storage->text.data();
   out->text_len = storage->text.size();
+  out->symbol_count = storage->symbol_count;
   out->message = storage->message.data();
   out->message_len = storage->message.size();
   out->owner = storage;

@@ -16,8 +16,8 @@ extern "C" {
 
 // PlomeInToken.kind and PlomeOutToken.kind
 enum {
-  PLOME_IDENT = 0,          // in: identifier; out: new identifier from text (`r#` prefix makes it raw)
-  PLOME_PUNCT = 1,          // punctuation character text[0]; flag is the spacing (0 alone, 1 joint)
+  PLOME_IDENT = 0,          // in: identifier (`r#` prefix if raw); out: new identifier (see PlomeOutToken)
+  PLOME_PUNCT = 1,          // in: character text[0]; out: character `punct`; flag is the spacing (0 alone, 1 joint)
   PLOME_LITERAL = 2,        // in: literal; out: new literal parsed from text as written (`"msg"`)
   PLOME_OPEN = 3,           // group start; flag is the delimiter (0 () 1 {} 2 [] 3 none)
   PLOME_CLOSE = 4,          // group end
@@ -32,13 +32,18 @@ typedef struct PlomeInToken {
   uint32_t text_len;
 } PlomeInToken;
 
+// One output record. The Rust side runs unoptimised in users' builds, so a record carries what
+// it needs in ready form: a punctuation character as a byte, a raw identifier as a flag, and
+// equal identifier texts as one symbol number, so that each distinct identifier is made once.
 typedef struct PlomeOutToken {
   uint8_t kind;
-  uint8_t flag;
-  uint16_t reserved;
-  uint32_t text_offset;
+  uint8_t flag;      // PUNCT: the spacing; OPEN: the delimiter; IDENT: 1 for a raw identifier
+  uint8_t punct;     // PUNCT: the character (always ASCII)
+  uint8_t reserved;
+  uint32_t text_offset;  // IDENT (without `r#`) and LITERAL: the text in PlomeOutput.text
   uint32_t text_len;
-  uint32_t source;
+  uint32_t source;   // COPY: the input record copied
+  uint32_t symbol;   // IDENT: numbers 0, 1, ... for the distinct texts, in order of appearance
   uint32_t span;
 } PlomeOutToken;
 
@@ -53,6 +58,7 @@ typedef struct PlomeOutput {
   size_t token_count;
   const char* text;
   size_t text_len;
+  size_t symbol_count;  // distinct identifier texts among the records
   const char* message;
   size_t message_len;
   void* owner;  // released by plome_output_free

@@ -28,10 +28,12 @@ pub(crate) struct PlomeInToken {
 pub(crate) struct PlomeOutToken {
     pub kind: u8,
     pub flag: u8,
-    pub reserved: u16,
+    pub punct: u8,
+    pub reserved: u8,
     pub text_offset: u32,
     pub text_len: u32,
     pub source: u32,
+    pub symbol: u32,
     pub span: u32,
 }
 
@@ -42,6 +44,7 @@ struct PlomeOutput {
     token_count: usize,
     text: *const c_char,
     text_len: usize,
+    symbol_count: usize,
     message: *const c_char,
     message_len: usize,
     owner: *mut c_void,
@@ -63,10 +66,20 @@ pub(crate) struct Expansion {
     raw: PlomeOutput,
 }
 
-/// The output records and the texts they refer to.
+/// The output records, the texts they refer to, and how many distinct identifiers they write.
 pub(crate) struct OutTokens<'a> {
     pub tokens: &'a [PlomeOutToken],
     pub text: &'a str,
+    pub symbol_count: usize,
+}
+
+impl<'a> OutTokens<'a> {
+    /// The text of a record that writes a new token.
+    pub(crate) fn text(&self, token: &PlomeOutToken) -> &'a str {
+        let start = token.text_offset as usize;
+        let text = self.text.get(start..start + token.text_len as usize);
+        text.expect("plome-derive: the core wrote a text range outside its text")
+    }
 }
 
 impl Expansion {
@@ -77,6 +90,7 @@ impl Expansion {
             token_count: 0,
             text: ptr::null(),
             text_len: 0,
+            symbol_count: 0,
             message: ptr::null(),
             message_len: 0,
             owner: ptr::null_mut(),
@@ -105,6 +119,7 @@ impl Expansion {
                     tokens: borrow(raw.tokens, raw.token_count),
                     text: str::from_utf8(borrow(raw.text.cast::<u8>(), raw.text_len))
                         .expect("plome-derive: the core wrote text that is not UTF-8"),
+                    symbol_count: raw.symbol_count,
                 }),
                 PLOME_STATUS_PANIC => Err(String::from_utf8_lossy(borrow(
                     raw.message.cast::<u8>(),

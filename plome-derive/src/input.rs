@@ -1,4 +1,8 @@
 //! Flattens the compiler's token trees into the core's input records.
+//!
+//! Cargo builds proc macros at opt-level 0, so this loop is written for an unoptimised build:
+//! one pass, no iterator adapters or closures per token, and the texts written straight into one
+//! string.
 
 use std::fmt::Write;
 
@@ -31,10 +35,10 @@ pub(crate) struct FlatInput {
     pub origins: Vec<Origin>,
 }
 
-/// One group being walked: its remaining trees and, below the top level, its closing span.
+/// One group being walked: its remaining trees and its closing span.
 struct Level {
     trees: token_stream::IntoIter,
-    close: Option<Span>,
+    close: Span,
 }
 
 impl FlatInput {
@@ -46,71 +50,65 @@ impl FlatInput {
             text: String::new(),
             origins: Vec::new(),
         };
-        let mut levels = vec![Level {
-            trees: stream.into_iter(),
-            close: None,
-        }];
-        while let Some(level) = levels.last_mut() {
+        let mut trees = stream.into_iter();
+        let mut outer: Vec<Level> = Vec::new();
+        loop {
             let offset = input.text.len();
-            let Some(tree) = level.trees.next() else {
-                if let Some(close) = levels.pop().and_then(|level| level.close) {
-                    input.push(PLOME_CLOSE, 0, offset, Origin::Delimiter(close));
-                }
+            let Some(tree) = trees.next() else {
+                // The end of a group: its close record, then back to the level around it.
+                let Some(level) = outer.pop() else { break };
+                trees = level.trees;
+                input.push(PLOME_CLOSE, 0, offset, Origin::Delimiter(level.close));
                 continue;
             };
             match tree {
                 TokenTree::Group(group) => {
-                    input.push(
-                        PLOME_OPEN,
-                        delimiter_flag(group.delimiter()),
-                        offset,
-                        Origin::Delimiter(group.span()),
-                    );
-                    levels.push(Level {
-                        trees: group.stream().into_iter(),
-                        close: Some(group.span_close()),
+                    let flag = match group.delimiter() {
+                        Delimiter::Parenthesis => 0,
+                        Delimiter::Brace => 1,
+                        Delimiter::Bracket => 2,
+                        Delimiter::None => 3,
+                    };
+                    input.push(PLOME_OPEN, flag, offset, Origin::Delimiter(group.span()));
+                    let inner = group.stream().into_iter();
+                    outer.push(Level {
+                        trees: std::mem::replace(&mut trees, inner),
+                        close: group.span_close(),
                     });
                 }
                 TokenTree::Punct(ref punct) => {
                     input.text.push(punct.as_char());
-                    let joint = u8::from(punct.spacing() == Spacing::Joint);
+                    let joint = (punct.spacing() == Spacing::Joint) as u8;
                     input.push(PLOME_PUNCT, joint, offset, Origin::Leaf(tree));
                 }
                 // Display writes straight into the text, without a string per token.
                 TokenTree::Ident(ref ident) => {
-                    write!(input.text, "{ident}").expect("writing to a String cannot fail");
+                    let _ = write!(input.text, "{ident}");
                     input.push(PLOME_IDENT, 0, offset, Origin::Leaf(tree));
                 }
                 TokenTree::Literal(ref literal) => {
-                    write!(input.text, "{literal}").expect("writing to a String cannot fail");
+                    let _ = write!(input.text, "{literal}");
                     input.push(PLOME_LITERAL, 0, offset, Origin::Leaf(tree));
                 }
             }
         }
+        assert!(
+            input.text.len() <= u32::MAX as usize,
+            "plome-derive: the item's text is larger than 4 GiB"
+        );
         input
     }
 
+    /// Offsets fit in 32 bits: the whole text is checked once at the end, and a longer text
+    /// stops the derive before the core reads any record.
     fn push(&mut self, kind: u8, flag: u8, offset: usize, origin: Origin) {
         self.records.push(PlomeInToken {
             kind,
             flag,
             reserved: 0,
-            text_offset: to_u32(offset),
-            text_len: to_u32(self.text.len() - offset),
+            text_offset: offset as u32,
+            text_len: (self.text.len() - offset) as u32,
         });
         self.origins.push(origin);
-    }
-}
-
-fn to_u32(n: usize) -> u32 {
-    u32::try_from(n).expect("plome-derive: the item's text is larger than 4 GiB")
-}
-
-fn delimiter_flag(delimiter: Delimiter) -> u8 {
-    match delimiter {
-        Delimiter::Parenthesis => 0,
-        Delimiter::Brace => 1,
-        Delimiter::Bracket => 2,
-        Delimiter::None => 3,
     }
 }

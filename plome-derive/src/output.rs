@@ -1,41 +1,56 @@
 //! Rebuilds the compiler's token trees from the core's output records.
-
-use std::mem;
+//!
+//! Like the input side, this runs at opt-level 0 in users' builds: one pass over the records,
+//! copied input tokens reused as they are, and every group handed to the compiler in one call.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 use crate::ffi::{
-    OutTokens, PlomeOutToken, PLOME_CLOSE, PLOME_COPY, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN,
-    PLOME_PUNCT,
+    OutTokens, PLOME_CLOSE, PLOME_COPY, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN, PLOME_PUNCT,
 };
 use crate::input::{FlatInput, Origin};
 
+const SPAN_KIND_SHIFT: u32 = 30;
 const SPAN_INDEX_MASK: u32 = 0x3FFF_FFFF;
+const SPAN_INPUT: u32 = 0;
+const SPAN_CALL_SITE_AT: u32 = 1;
+const SPAN_MIXED_SITE_AT: u32 = 2;
 const CALL_SITE: u32 = 0xC000_0000;
 const MIXED_SITE: u32 = 0xC000_0001;
 
-/// A group whose close record has not come yet, with the trees of the level around it.
+/// A group whose close record has not come yet: where its trees start in the tree stack.
 struct OpenGroup {
     delimiter: Delimiter,
     span: Span,
-    outer: Vec<TokenTree>,
+    first_tree: usize,
 }
 
-/// Turns the core's span handles into spans: an input record's own span, call-site or
-/// mixed-site resolution located at one, or one of the two plain resolutions.
+/// Turns the core's span handles into spans. Located spans cost the compiler a call each, and
+/// the core writes the same one for several tokens in a row, so the last one is kept.
 struct Spans<'a> {
     origins: &'a [Origin],
     call_site: Span,
     mixed_site: Span,
+    last_located: (u32, Span),
 }
 
 impl Spans<'_> {
-    fn get(&self, handle: u32) -> Span {
-        let at = || self.origins[(handle & SPAN_INDEX_MASK) as usize].span();
-        match handle >> 30 {
-            0 => at(),
-            1 => self.call_site.located_at(at()),
-            2 => self.mixed_site.located_at(at()),
+    fn get(&mut self, handle: u32) -> Span {
+        let index = (handle & SPAN_INDEX_MASK) as usize;
+        match handle >> SPAN_KIND_SHIFT {
+            SPAN_INPUT => self.origins[index].span(),
+            SPAN_CALL_SITE_AT | SPAN_MIXED_SITE_AT => {
+                if self.last_located.0 != handle {
+                    let at = self.origins[index].span();
+                    let site = if handle >> SPAN_KIND_SHIFT == SPAN_CALL_SITE_AT {
+                        self.call_site
+                    } else {
+                        self.mixed_site
+                    };
+                    self.last_located = (handle, site.located_at(at));
+                }
+                self.last_located.1
+            }
             _ if handle == CALL_SITE => self.call_site,
             _ if handle == MIXED_SITE => self.mixed_site,
             _ => panic!("plome-derive: the core wrote the unknown span handle {handle:#x}"),
@@ -43,24 +58,34 @@ impl Spans<'_> {
     }
 }
 
-/// Builds the output stream level by level: the trees of the innermost open group collect in
-/// `trees`, and a close record wraps them into a group of the level around it.
+/// Builds the output stream with one stack of trees: the trees of the innermost open group are
+/// the top of the stack, and a close record takes them off into a group.
 pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
-    let spans = Spans {
+    let call_site = Span::call_site();
+    let mut spans = Spans {
         origins: &input.origins,
-        call_site: Span::call_site(),
+        call_site,
         mixed_site: Span::mixed_site(),
+        // No located handle is the plain call-site handle.
+        last_located: (CALL_SITE, call_site),
     };
+    // Identifier #symbol, once made; the others of the same text are copies with their own span.
+    let mut symbols: Vec<Option<Ident>> = vec![None; output.symbol_count];
     let mut open: Vec<OpenGroup> = Vec::new();
-    let mut trees: Vec<TokenTree> = Vec::new();
+    let mut trees: Vec<TokenTree> = Vec::with_capacity(output.tokens.len());
     for token in output.tokens {
         let tree: TokenTree = match token.kind {
             PLOME_OPEN => {
-                let delimiter = delimiter(token.flag);
+                let delimiter = match token.flag {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    _ => Delimiter::None,
+                };
                 open.push(OpenGroup {
                     delimiter,
                     span: spans.get(token.span),
-                    outer: mem::take(&mut trees),
+                    first_tree: trees.len(),
                 });
                 continue;
             }
@@ -68,41 +93,60 @@ pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
                 let group = open
                     .pop()
                     .expect("plome-derive: the core closed a group it did not open");
-                let inner = mem::replace(&mut trees, group.outer);
+                let inner = trees.split_off(group.first_tree);
                 let mut tree = Group::new(group.delimiter, TokenStream::from_iter(inner));
                 tree.set_span(group.span);
-                tree.into()
+                TokenTree::Group(tree)
             }
             PLOME_COPY => {
-                let mut tree = match &input.origins[token.source as usize] {
+                let source = token.source as usize;
+                let mut tree = match &input.origins[source] {
                     Origin::Leaf(tree) => tree.clone(),
                     Origin::Delimiter(_) => panic!("plome-derive: the core copied a delimiter"),
                 };
-                tree.set_span(spans.get(token.span));
+                // A copy keeps its own span unless the core gave it another one.
+                if token.span != token.source {
+                    tree.set_span(spans.get(token.span));
+                }
                 tree
             }
-            PLOME_IDENT => ident(text(&output, token), spans.get(token.span)).into(),
+            PLOME_IDENT => {
+                let span = spans.get(token.span);
+                let slot = &mut symbols[token.symbol as usize];
+                let mut ident = match slot {
+                    Some(ident) => ident.clone(),
+                    None => {
+                        let text = output.text(token);
+                        let ident = if token.flag == 0 {
+                            Ident::new(text, span)
+                        } else {
+                            Ident::new_raw(text, span)
+                        };
+                        *slot = Some(ident.clone());
+                        ident
+                    }
+                };
+                ident.set_span(span);
+                TokenTree::Ident(ident)
+            }
             PLOME_PUNCT => {
-                let c = text(&output, token)
-                    .chars()
-                    .next()
-                    .expect("plome-derive: the core wrote empty punctuation");
                 let spacing = if token.flag == 0 {
                     Spacing::Alone
                 } else {
                     Spacing::Joint
                 };
-                let mut punct = Punct::new(c, spacing);
+                let mut punct = Punct::new(token.punct as char, spacing);
                 punct.set_span(spans.get(token.span));
-                punct.into()
+                TokenTree::Punct(punct)
             }
             PLOME_LITERAL => {
-                let text = text(&output, token);
-                let mut literal: Literal = text.parse().unwrap_or_else(|_| {
-                    panic!("plome-derive: the core wrote the invalid literal {text}")
-                });
+                let text = output.text(token);
+                let mut literal: Literal = match text.parse() {
+                    Ok(literal) => literal,
+                    Err(_) => panic!("plome-derive: the core wrote the invalid literal {text}"),
+                };
                 literal.set_span(spans.get(token.span));
-                literal.into()
+                TokenTree::Literal(literal)
             }
             kind => panic!("plome-derive: the core wrote the unknown token kind {kind}"),
         };
@@ -110,25 +154,4 @@ pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
     }
     assert!(open.is_empty(), "plome-derive: the core left a group open");
     TokenStream::from_iter(trees)
-}
-
-fn text<'a>(output: &OutTokens<'a>, token: &PlomeOutToken) -> &'a str {
-    let start = token.text_offset as usize;
-    &output.text[start..start + token.text_len as usize]
-}
-
-fn ident(text: &str, span: Span) -> Ident {
-    match text.strip_prefix("r#") {
-        Some(raw) => Ident::new_raw(raw, span),
-        None => Ident::new(text, span),
-    }
-}
-
-fn delimiter(flag: u8) -> Delimiter {
-    match flag {
-        0 => Delimiter::Parenthesis,
-        1 => Delimiter::Brace,
-        2 => Delimiter::Bracket,
-        _ => Delimiter::None,
-    }
 }

@@ -64,10 +64,11 @@ class Finder {
     return n >= 3 && tree(trees, 1).is_punct('!') && tree(trees, 2).is_ident();
   }
 
-  // `macro_rules! name { ... }`, or any `a! b { ... }`: the group is the last tree.
+  // `macro_rules! name { ... }`: the group is the last tree. (`if !done { ... }` is not one.)
   bool is_macro_rules_body(const std::vector<size_t>& trees) const {
     size_t n = trees.size();
-    return n >= 4 && tree(trees, 1).is_ident() && tree(trees, 2).is_punct('!') && tree(trees, 3).is_ident();
+    return n >= 4 && tree(trees, 1).is_ident() && tree(trees, 2).is_punct('!') &&
+           tree(trees, 3).is_ident("macro_rules");
   }
 
   // `struct Name`, `enum Name`, or `union Name` followed by `<`, `{` or `where` (`union` is a

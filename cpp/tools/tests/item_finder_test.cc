@@ -44,6 +44,7 @@ TEST(ItemFinderTest, FindsDefinitionsWhereverItemsMayStand) {
   } cases[] = {
       {"struct A; enum B { X } union C { a: u8 }", "struct A, enum B, union C"},
       {"mod m { pub(crate) struct A(u8); } fn f() { struct B; let c = { enum C {} }; }", "struct A, struct B, enum C"},
+      {"fn f() { if !done { struct InIf; } while !x.y { enum InWhile {} } }", "struct InIf, enum InWhile"},
       {"impl T { fn f() { #[derive(Plomeable)] struct Local; } }", "struct Local*"},
       // An item inside an array length of another comes after it.
       {"struct A { f: [u8; { struct B; 3 }] }", "struct A, struct B"},

@@ -24,6 +24,7 @@ if [ "$registry" = /usr/share/cargo/registry ] && [ -z "$(ls -A "$registry" 2>/d
   grep -v '^#' scripts/corpus-packages.txt | xargs $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
     >/dev/null
 fi
+[ -d "$registry" ] || { echo "$registry: no such directory" >&2; exit 1; }
 bash scripts/setup.sh
 
 build=build/corpus
@@ -46,7 +47,7 @@ run_chunk() {
   if [ "$status" -gt 1 ]; then printf 'plome-expand exited with status %s on: %s\n' "$status" "$*" >>"$faults"; fi
 }
 export -f run_chunk
-find "$registry" -name '*.rs' -print0 | sort -z | xargs -0 -n 50 -P "$jobs" bash -c 'run_chunk "$@"' _
+find "$registry" -name '*.rs' -print0 | sort -z | xargs -0 -r -n 50 -P "$jobs" bash -c 'run_chunk "$@"' _
 find "$chunks" -type f -exec cat {} + | sort >"$items"
 
 # Every file's expansions must be accepted by rustfmt.
@@ -60,7 +61,7 @@ rustfmt_check() {
 export -f rustfmt_check
 if command -v rustfmt >/dev/null 2>&1; then
   grep -E ': (ok|rejected) ' "$items" | cut -d: -f1 | sort -u | tr '\n' '\0' |
-    xargs -0 -n 50 -P "$jobs" bash -c 'rustfmt_check "$@"' _
+    xargs -0 -r -n 50 -P "$jobs" bash -c 'rustfmt_check "$@"' _
 else
   echo "rustfmt not found: the expansions were not given to rustfmt" >&2
 fi
@@ -83,5 +84,6 @@ awk -v faults="$faults" '
       tried["macro-call"], passed["macro-call"], unparsed
     printf "failures: %d\n", n
     for (i = 1; i <= n; i++) print "  " fail[i]
-    exit n > 0
+    if (tried["code"] == 0) print "no items found"
+    exit n > 0 || tried["code"] == 0
   }' "$items"

@@ -2,7 +2,6 @@
 // form chosen.
 #include "analysis.h"
 
-#include <algorithm>
 #include <string>
 
 #include "parser.h"
@@ -15,6 +14,8 @@ namespace plome {
 namespace {
 
 constexpr std::string_view kManualProof = "prove_covariance_manually";
+
+size_t max_depth(size_t a, size_t b) { return a < b ? b : a; }
 
 // Step 1: the type parameters without their defaults; lifetime and const parameters are left
 // out of the impl's parameter list.
@@ -52,7 +53,7 @@ const Node* static_bound(Arena& arena, const Token& param_name, std::string* pan
   b.lifetime("'static");
   const std::vector<Token>& built = b.tokens();
   Token* tokens = arena.make_array<Token>(built.size());
-  std::copy(built.begin(), built.end(), tokens);
+  for (size_t i = 0; i < built.size(); ++i) tokens[i] = built[i];
   Error error;
   const Node* predicate = parse_where_predicate_tokens(arena, Cursor{tokens, tokens + built.size()}, &error);
   if (!predicate)
@@ -81,8 +82,8 @@ std::string_view item_lt_name(const Node* generics) {
 size_t declarations_depth(const Node* generics, const Node* where_clause) {
   size_t n = 0;
   if (generics)
-    for (const Node& param : child_nodes(*generics)) n = std::max(n, check_parameter_for_bound_lts(param));
-  if (where_clause) n = std::max(n, check_where_clause_for_bound_lts(*where_clause));
+    for (const Node& param : child_nodes(*generics)) n = max_depth(n, check_parameter_for_bound_lts(param));
+  if (where_clause) n = max_depth(n, check_where_clause_for_bound_lts(*where_clause));
   return n;
 }
 
@@ -104,7 +105,7 @@ void check_fields(Analysis& a) {
   for (const VariantView& variant : a.structure.variants) {
     for (const Binding& binding : variant.bindings) {
       CheckResult result = check_type_for_parameters(a.lt_name, a.type_params, field_type(*binding.field));
-      a.depth = std::max(a.depth, result.bound_lt_depth);
+      a.depth = max_depth(a.depth, result.bound_lt_depth);
       a.field_usage.push_back(field_param_usage(result));
     }
   }

@@ -4,11 +4,11 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "arena.h"
 #include "lifetimes.h"
+#include "name_set.h"
 #include "structure.h"
 #include "syntax.h"
 
@@ -21,7 +21,7 @@ struct FieldParamUsage {
 };
 
 // Type-parameter names, raw prefix removed; membership by text.
-using TypeParamSet = std::unordered_set<std::string_view>;
+using TypeParamSet = NameSet;
 
 enum class Form : uint8_t { LifetimeFree, Rejected, Manual, Automatic };
 

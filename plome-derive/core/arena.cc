@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace plome {
 
@@ -9,15 +10,25 @@ namespace {
 constexpr size_t kBlockSize = 32 * 1024;
 }
 
+Arena::~Arena() {
+  while (last_) {
+    Block* previous = last_->previous;
+    ::operator delete(last_);
+    last_ = previous;
+  }
+}
+
 void* Arena::allocate(size_t bytes, size_t align) {
   uintptr_t cur = reinterpret_cast<uintptr_t>(cur_);
   uintptr_t aligned = (cur + align - 1) & ~(uintptr_t(align) - 1);
   if (cur_ == nullptr || aligned + bytes > reinterpret_cast<uintptr_t>(end_)) {
     // Large requests get a block of their own so that one huge item does not waste a block.
-    size_t size = bytes + align > kBlockSize ? bytes + align : kBlockSize;
-    blocks_.emplace_back(new char[size]);
-    cur_ = blocks_.back().get();
-    end_ = cur_ + size;
+    size_t size = sizeof(Block) + (bytes + align > kBlockSize ? bytes + align : kBlockSize);
+    Block* block = static_cast<Block*>(::operator new(size));
+    block->previous = last_;
+    last_ = block;
+    cur_ = reinterpret_cast<char*>(block + 1);
+    end_ = reinterpret_cast<char*>(block) + size;
     cur = reinterpret_cast<uintptr_t>(cur_);
     aligned = (cur + align - 1) & ~(uintptr_t(align) - 1);
   }

@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace plome {
 
@@ -15,6 +13,7 @@ class Arena {
   Arena() = default;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
+  ~Arena();
 
   void* allocate(size_t bytes, size_t align);
 
@@ -27,7 +26,11 @@ class Arena {
   std::string_view copy_text(std::string_view text);
 
  private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  // Each block starts with a pointer to the block allocated before it.
+  struct Block {
+    Block* previous;
+  };
+  Block* last_ = nullptr;
   char* cur_ = nullptr;
   char* end_ = nullptr;
 };

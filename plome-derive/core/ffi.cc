@@ -102,11 +102,13 @@ class SymbolTable {
   struct Symbol {
     uint32_t offset, len;
   };
-  // FNV-1a: identifiers are short, and this needs no table.
+  // Identifiers are short and few: their length and three of their characters tell most of
+  // them apart, without a loop over every character.
   static size_t hash(std::string_view s) {
-    uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+    if (s.empty()) return 0;
+    size_t n = s.size();
+    return n * 0x9E3779B1u ^ static_cast<unsigned char>(s[0]) * 0x85EBCA77u ^
+           static_cast<unsigned char>(s[n / 2]) * 0xC2B2AE3Du ^ static_cast<unsigned char>(s[n - 1]) * 0x27D4EB2Fu;
   }
   std::string& text_;
   std::vector<uint32_t> slots_;
@@ -118,13 +120,12 @@ bool is_copy(const Token& t) {
 }
 
 void write_output(const std::vector<Token>& tokens, OutputStorage& out) {
-  size_t new_idents = 0;
-  for (const Token& t : tokens) new_idents += t.kind == TokenKind::Ident && !is_copy(t);
-  SymbolTable symbols(new_idents, out.text);
-  out.tokens.resize(tokens.size());
-  PlomeOutToken* r = out.tokens.data();
+  // At most one symbol per token: no count of the identifiers is needed first.
+  SymbolTable symbols(tokens.size(), out.text);
+  out.tokens.reserve(tokens.size());
   for (const Token& t : tokens) {
-    *r = PlomeOutToken{};
+    out.tokens.emplace_back();
+    PlomeOutToken* r = &out.tokens.back();
     r->span = t.span;
     if (is_copy(t)) {
       r->kind = PLOME_COPY;
@@ -151,7 +152,6 @@ void write_output(const std::vector<Token>& tokens, OutputStorage& out) {
         case TokenKind::Close: r->flag = static_cast<uint8_t>(t.delim); break;
       }
     }
-    ++r;
   }
   out.symbol_count = symbols.count();
 }

@@ -4,7 +4,6 @@
 // `'static` implement the trait with its type with {LT} as `Output`, and of any other field that
 // it be `'static`. A field that names type parameters asks the same in the impl's where clause,
 // where the compiler checks it for the type parameters that each use of the impl supplies.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,7 @@ FieldTypes field_types(Arena& arena, const Analysis& analysis, const Node& ty, F
 // tokens, so they are stored in the arena, which outlives the writing of the item.
 const Node* parse_predicate(Arena& arena, const std::vector<Token>& tokens, std::string* panic) {
   Token* stored = arena.make_array<Token>(tokens.size());
-  std::uninitialized_copy(tokens.begin(), tokens.end(), stored);
+  for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
   Error error;
   const Node* predicate = parse_where_predicate_tokens(arena, Cursor{stored, stored + tokens.size()}, &error);
   if (!predicate) {

@@ -12,6 +12,8 @@ Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
   std::string panic;
   if (!analyze(arena, item, &analysis, &panic)) return Expansion{{}, std::move(panic)};
   TokenBuilder out(arena);
+  // An impl is about 150 tokens plus a few per field.
+  out.reserve(192);
   switch (analysis.form) {
     case Form::LifetimeFree: emit_lifetime_free(analysis, out); break;
     case Form::Rejected:

@@ -163,16 +163,36 @@ const Node* parse_where_predicate_tokens(Arena& arena, Cursor input, Error* erro
   return parse_all(arena, input, parse_where_predicate, error);
 }
 
-bool is_strict_keyword(std::string_view w) {
-  static constexpr std::string_view kKeywords[] = {
-      "as",   "break", "const", "continue", "crate", "else",   "enum",  "extern", "false", "fn",
-      "for",  "if",    "impl",  "in",       "let",   "loop",   "match", "mod",    "move",  "mut",
-      "pub",  "ref",   "return", "self",    "Self",  "static", "struct", "super", "trait", "true",
-      "type", "unsafe", "use",  "where",    "while",
-  };
-  for (std::string_view k : kKeywords)
-    if (k == w) return true;
+namespace {
+
+template <size_t N>
+bool one_of(std::string_view w, const std::string_view (&words)[N]) {
+  for (std::string_view k : words)
+    if (k[0] == w[0] && k == w) return true;
   return false;
+}
+
+}  // namespace
+
+bool is_strict_keyword(std::string_view w) {
+  // Grouped by length, since every identifier the parser meets is tested: most words are
+  // rejected by their length or first letter before any comparison.
+  static constexpr std::string_view kKeywords2[] = {"as", "fn", "if", "in"};
+  static constexpr std::string_view kKeywords3[] = {"for", "let", "mod", "mut", "pub", "ref", "use"};
+  static constexpr std::string_view kKeywords4[] = {"else", "enum", "impl", "loop", "move",
+                                                    "self", "Self", "true", "type"};
+  static constexpr std::string_view kKeywords5[] = {"break", "const", "crate", "false", "match",
+                                                    "super", "trait", "where", "while"};
+  static constexpr std::string_view kKeywords6[] = {"extern", "return", "static", "struct", "unsafe"};
+  switch (w.size()) {
+    case 2: return one_of(w, kKeywords2);
+    case 3: return one_of(w, kKeywords3);
+    case 4: return one_of(w, kKeywords4);
+    case 5: return one_of(w, kKeywords5);
+    case 6: return one_of(w, kKeywords6);
+    case 8: return w == "continue";
+    default: return false;
+  }
 }
 
 }  // namespace plome

@@ -32,7 +32,7 @@ void TokenBuffer::finish() {
   for (const OwnedText& t : owned_) tokens_[t.token].text = std::string_view(storage_.data() + t.offset, t.len);
 }
 
-const Token* Cursor::peek(size_t n) const {
+const Token* Cursor::peek_ahead(size_t n) const {
   Cursor c = *this;
   for (; n > 0 && !c.eof(); --n) c = c.next();
   return c.peek();

@@ -58,11 +58,14 @@ struct Cursor {
   // The current token, or nullptr at the end of this level.
   const Token* peek() const { return pos == end ? nullptr : pos; }
   // The token n steps ahead at this level (a group counts as one step), or nullptr.
-  const Token* peek(size_t n) const;
+  const Token* peek(size_t n) const { return n == 0 ? peek() : peek_ahead(n); }
   // The cursor after the current token tree (a whole group for an Open).
   Cursor next() const;
   // For a cursor on an Open: the cursor over the group's contents.
   Cursor inside() const { return Cursor{pos + 1, pos + pos->group_len}; }
+
+ private:
+  const Token* peek_ahead(size_t n) const;
 };
 
 }  // namespace plome

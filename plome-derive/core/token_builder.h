@@ -15,6 +15,9 @@ class TokenBuilder {
  public:
   explicit TokenBuilder(Arena& arena) : arena_(arena) {}
 
+  // Room for n tokens, so that a builder that will write a whole impl grows without copies.
+  void reserve(size_t n) { tokens_.reserve(n); }
+
   // A new identifier. The text must outlive the builder (a string literal or arena text).
   void ident(std::string_view text, Span span = kCallSite);
   // A new identifier whose text is copied first.

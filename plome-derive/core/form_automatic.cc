@@ -53,16 +53,7 @@ void emit_automatic(const Analysis& analysis, TokenBuilder& out) {
   // }
   emit_make_signature_from(out);
   out.open(Delimiter::Brace);
-  emit_transmute_path(out);
-  out.punct("::");
-  out.punct("<");
-  emit_self_output(out);
-  out.punct(",");
-  out.ident("Self");
-  out.punct(">");
-  out.open(Delimiter::Paren);
-  out.ident("from");
-  out.close();
+  emit_transmute_from_output(out);
   out.close();
 
   // #[inline] fn transform_mut<F>(&{LT} mut self, f: F)

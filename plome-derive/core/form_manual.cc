@@ -335,16 +335,7 @@ void emit_item(const Analysis& analysis, const FieldDemands& demands, TokenBuild
   out.open(Delimiter::Brace);
   out.ident("unsafe");
   out.open(Delimiter::Brace);
-  emit_transmute_path(out);
-  out.punct("::");
-  out.punct("<");
-  emit_self_output(out);
-  out.punct(",");
-  out.ident("Self");
-  out.punct(">");
-  out.open(Delimiter::Paren);
-  out.ident("from");
-  out.close();
+  emit_transmute_from_output(out);
   out.close();
   out.close();
 

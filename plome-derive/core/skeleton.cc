@@ -234,6 +234,20 @@ void emit_transmute_path(TokenBuilder& out) {
   out.ident("transmute");
 }
 
+void emit_transmute_from_output(TokenBuilder& out) {
+  // ::core::mem::transmute::<Self::Output, Self>(from)
+  emit_transmute_path(out);
+  out.punct("::");
+  out.punct("<");
+  emit_self_output(out);
+  out.punct(",");
+  out.ident("Self");
+  out.punct(">");
+  out.open(Delimiter::Paren);
+  out.ident("from");
+  out.close();
+}
+
 void append_tokens(const std::vector<Token>& tokens, TokenBuilder& out) {
   for (const Token& token : tokens) out.token(token);
 }

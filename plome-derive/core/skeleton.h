@@ -64,6 +64,9 @@ std::string transform_mut_param_name(const TypeParamSet& type_params);
 // caller's span, an edition-2015 crate would look for `core` in its own crate root.
 void emit_transmute_path(TokenBuilder& out);
 
+// `::core::mem::transmute::<Self::Output, Self>(from)`: the body of `make`.
+void emit_transmute_from_output(TokenBuilder& out);
+
 // Appends tokens that another builder made, groups included.
 void append_tokens(const std::vector<Token>& tokens, TokenBuilder& out);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing plome-derive needs on a fresh Debian machine: a C++
-# compiler, CMake, Ninja and GoogleTest. Cargo and rustc (1.82 or newer) must already be there.
+# compiler, CMake, Ninja, GoogleTest and Google Benchmark. Cargo and rustc (1.82 or newer) must
+# already be there.
 set -euo pipefail
 
 missing=()
@@ -8,6 +9,7 @@ command -v c++ >/dev/null 2>&1 || missing+=(g++)
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+[ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "installing: ${missing[*]}"
   sudo_cmd=""

@@ -26,4 +26,7 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
+echo "== end-to-end benchmark, smoke run (tiny workloads: checks that every step works)"
+bash bench/run.sh --smoke
+
 echo "== all tests passed"

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arena.h"
 #include "lib.h"
 
 namespace {
@@ -70,24 +71,25 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
 // Rust side makes each distinct identifier once and copies it for the others.
 class SymbolTable {
  public:
-  SymbolTable(size_t max_symbols, std::string& text) : text_(text) {
-    size_t capacity = 16;
-    while (capacity < 2 * max_symbols) capacity *= 2;
-    slots_.assign(capacity, kEmpty);
+  // Room for max_symbols symbols, taken from the arena: a table at most half full.
+  SymbolTable(Arena& arena, size_t max_symbols, std::string& text) : text_(text) {
+    while (mask_ + 1 < 2 * max_symbols) mask_ = 2 * mask_ + 1;
+    slots_ = arena.make_array<uint32_t>(mask_ + 1);
+    std::memset(slots_, 0, (mask_ + 1) * sizeof(uint32_t));
+    symbols_ = arena.make_array<Symbol>(max_symbols);
   }
 
   // Sets the record's symbol and text, the text being written at the symbol's first use.
   void intern(std::string_view name, PlomeOutToken& r) {
-    size_t mask = slots_.size() - 1;
-    for (size_t i = hash(name) & mask;; i = (i + 1) & mask) {
-      if (slots_[i] == kEmpty) {
-        slots_[i] = static_cast<uint32_t>(symbols_.size());
-        symbols_.push_back(Symbol{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())});
+    for (size_t i = hash(name) & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i] == 0) {
+        symbols_[count_] = Symbol{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())};
+        slots_[i] = static_cast<uint32_t>(++count_);
         text_.append(name.data(), name.size());
       }
-      const Symbol& s = symbols_[slots_[i]];
+      const Symbol& s = symbols_[slots_[i] - 1];
       if (std::string_view(text_.data() + s.offset, s.len) == name) {
-        r.symbol = slots_[i];
+        r.symbol = slots_[i] - 1;
         r.text_offset = s.offset;
         r.text_len = s.len;
         return;
@@ -95,10 +97,9 @@ class SymbolTable {
     }
   }
 
-  size_t count() const { return symbols_.size(); }
+  size_t count() const { return count_; }
 
  private:
-  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
   struct Symbol {
     uint32_t offset, len;
   };
@@ -111,17 +112,19 @@ class SymbolTable {
            static_cast<unsigned char>(s[n / 2]) * 0xC2B2AE3Du ^ static_cast<unsigned char>(s[n - 1]) * 0x27D4EB2Fu;
   }
   std::string& text_;
-  std::vector<uint32_t> slots_;
-  std::vector<Symbol> symbols_;
+  size_t mask_ = 15;
+  uint32_t* slots_ = nullptr;  // symbol number + 1; 0 for an empty slot
+  Symbol* symbols_ = nullptr;
+  size_t count_ = 0;
 };
 
 bool is_copy(const Token& t) {
   return t.source != kNoSource && (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal);
 }
 
-void write_output(const std::vector<Token>& tokens, OutputStorage& out) {
+void write_output(Arena& arena, const std::vector<Token>& tokens, OutputStorage& out) {
   // At most one symbol per token: no count of the identifiers is needed first.
-  SymbolTable symbols(tokens.size(), out.text);
+  SymbolTable symbols(arena, tokens.size(), out.text);
   out.tokens.reserve(tokens.size());
   for (const Token& t : tokens) {
     out.tokens.emplace_back();
@@ -197,7 +200,7 @@ extern "C" void plome_derive_expand(const PlomeInToken* records, size_t count, c
       storage->message = std::move(*expansion.panic);
       return fill(out, storage, PLOME_STATUS_PANIC);
     }
-    write_output(expansion.tokens, *storage);
+    write_output(arena, expansion.tokens, *storage);
     fill(out, storage, PLOME_STATUS_TOKENS);
   } catch (const std::bad_alloc&) {
     fail_without_allocating(out, storage, "plome-derive: out of memory");

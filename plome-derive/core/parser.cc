@@ -3,11 +3,10 @@
 
 namespace plome {
 
-Parser::Parser(Arena& arena, Cursor input) : arena_(arena), tree_(arena) { scopes_.push_back(input); }
-
-bool Parser::at_punct(char c, size_t n) const {
-  const Token* t = peek(n);
-  return t && t->is_punct(c);
+Parser::Parser(Arena& arena, Cursor input) : arena_(arena), tree_(arena) {
+  scopes_.push_back(input);
+  // Every input token becomes one element of some node: room for them all from the start.
+  tree_.reserve(static_cast<size_t>(input.end - input.pos));
 }
 
 bool Parser::at_op(std::string_view op, size_t n) const {
@@ -19,36 +18,9 @@ bool Parser::at_op(std::string_view op, size_t n) const {
   return true;
 }
 
-bool Parser::at_word(std::string_view word, size_t n) const {
-  const Token* t = peek(n);
-  return t && t->is_ident(word);
-}
-
-bool Parser::at_ident(size_t n) const {
-  const Token* t = peek(n);
-  return t && t->is_ident();
-}
-
 bool Parser::at_lifetime(size_t n) const {
   const Token* t = peek(n);
   return t && t->is_punct('\'') && t->joint() && at_ident(n + 1);
-}
-
-bool Parser::at_literal(size_t n) const {
-  const Token* t = peek(n);
-  return t && t->is_literal();
-}
-
-bool Parser::at_open(Delimiter d, size_t n) const {
-  const Token* t = peek(n);
-  return t && t->is_open(d);
-}
-
-void Parser::bump() {
-  Cursor& c = scope();
-  if (c.eof()) return;
-  tree_.token(c.pos);
-  ++c.pos;
 }
 
 void Parser::bump_n(size_t n) {
@@ -63,38 +35,22 @@ void Parser::bump_tree() {
   c = after;
 }
 
-bool Parser::eat_punct(char c) {
-  if (!at_punct(c)) return false;
-  bump();
-  return true;
-}
-
 bool Parser::eat_op(std::string_view op) {
   if (!at_op(op)) return false;
   bump_n(op.size());
   return true;
 }
 
-bool Parser::eat_word(std::string_view word) {
-  if (!at_word(word)) return false;
-  bump();
-  return true;
-}
+bool Parser::expect_punct(char c, std::string_view what) { return eat_punct(c) || error_expected(what); }
 
-bool Parser::expect_punct(char c, std::string_view what) {
-  return eat_punct(c) || error_here("expected " + std::string(what));
-}
-
-bool Parser::expect_op(std::string_view op, std::string_view what) {
-  return eat_op(op) || error_here("expected " + std::string(what));
-}
+bool Parser::expect_op(std::string_view op, std::string_view what) { return eat_op(op) || error_expected(what); }
 
 bool Parser::expect_word(std::string_view word, std::string_view what) {
-  return eat_word(word) || error_here("expected " + std::string(what));
+  return eat_word(word) || error_expected(what);
 }
 
 bool Parser::expect_ident(std::string_view what) {
-  if (!at_ident()) return error_here("expected " + std::string(what));
+  if (!at_ident()) return error_expected(what);
   bump();
   return true;
 }
@@ -124,19 +80,22 @@ bool Parser::leave_group() {
   return true;
 }
 
-bool Parser::error_at(const Token* token, std::string message) {
-  if (!error_) error_ = Error::at(token ? token->span : kCallSite, std::move(message));
+bool Parser::error_at(const Token* token, std::string_view message) {
+  if (!error_) error_ = Error::at(token ? token->span : kCallSite, std::string(message));
   return false;
 }
 
-bool Parser::error_here(std::string message) {
+bool Parser::error_here(std::string_view message) {
   const Cursor& c = scope();
   // At the end of a group, point at the group (its closing delimiter); at the end of the whole
   // input, at the derive's call site.
   const Token* at = c.eof() ? (scopes_.size() > 1 ? c.end : nullptr) : c.pos;
-  if (c.eof() && message.rfind("expected", 0) == 0) message = "unexpected end of input, " + message;
-  return error_at(at, std::move(message));
+  if (c.eof() && message.substr(0, 8) == "expected")
+    return error_at(at, "unexpected end of input, " + std::string(message));
+  return error_at(at, message);
 }
+
+bool Parser::error_expected(std::string_view what) { return error_here("expected " + std::string(what)); }
 
 bool Parser::enter_nesting(std::string_view what) {
   if (++nesting_ <= kMaxNesting) return true;

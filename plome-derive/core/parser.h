@@ -32,14 +32,31 @@ class Parser {
   bool at_end() const { return scope().eof(); }
   // The n-th token tree ahead at this level (a group is one), or nullptr.
   const Token* peek(size_t n = 0) const { return scope().peek(n); }
-  bool at_punct(char c, size_t n = 0) const;
+  bool at_punct(char c, size_t n = 0) const {
+    const Token* t = peek(n);
+    return t && t->is_punct(c);
+  }
   // A run of punctuation written joint, such as "::", "->", "..=" (all but the last joint).
   bool at_op(std::string_view op, size_t n = 0) const;
-  bool at_word(std::string_view word, size_t n = 0) const;  // an identifier with this exact text
-  bool at_ident(size_t n = 0) const;                         // any identifier token
+  // An identifier with this exact text.
+  bool at_word(std::string_view word, size_t n = 0) const {
+    const Token* t = peek(n);
+    return t && t->is_ident(word);
+  }
+  // Any identifier token.
+  bool at_ident(size_t n = 0) const {
+    const Token* t = peek(n);
+    return t && t->is_ident();
+  }
   bool at_lifetime(size_t n = 0) const;                      // `'` joint, then an identifier
-  bool at_literal(size_t n = 0) const;
-  bool at_open(Delimiter d, size_t n = 0) const;
+  bool at_literal(size_t n = 0) const {
+    const Token* t = peek(n);
+    return t && t->is_literal();
+  }
+  bool at_open(Delimiter d, size_t n = 0) const {
+    const Token* t = peek(n);
+    return t && t->is_open(d);
+  }
 
   // ---- Building the tree ----
   void start(NodeKind kind) { tree_.start(kind); }
@@ -47,15 +64,28 @@ class Parser {
   void start_at(TreeBuilder::Checkpoint at, NodeKind kind) { tree_.start_at(at, kind); }
   const Node* finish() { return tree_.finish(); }
   // Moves the current token (not a group) into the open node.
-  void bump();
+  void bump() {
+    Cursor& c = scope();
+    if (c.eof()) return;
+    tree_.token(c.pos);
+    ++c.pos;
+  }
   // bump() n times (the tokens of a joint operator).
   void bump_n(size_t n);
   // Moves the current token tree, a whole group included, into the open node as raw tokens.
   void bump_tree();
   // bump() if the current token is the punctuation c / the word w; says whether it did.
-  bool eat_punct(char c);
+  bool eat_punct(char c) {
+    if (!at_punct(c)) return false;
+    bump();
+    return true;
+  }
   bool eat_op(std::string_view op);
-  bool eat_word(std::string_view word);
+  bool eat_word(std::string_view word) {
+    if (!at_word(word)) return false;
+    bump();
+    return true;
+  }
   // As eat_*, but a mismatch is an error "expected <what>".
   bool expect_punct(char c, std::string_view what);
   bool expect_op(std::string_view op, std::string_view what);
@@ -73,9 +103,12 @@ class Parser {
 
   // ---- Errors ----
   // Records the error (the first one wins) and returns false, so that rules can
-  // `return p.error_here("expected type");`.
-  bool error_at(const Token* token, std::string message);
-  bool error_here(std::string message);
+  // `return p.error_here("expected type");`. The message is copied only when it is recorded,
+  // so that the many call sites pass a pointer and a length and build no string.
+  bool error_at(const Token* token, std::string_view message);
+  bool error_here(std::string_view message);
+  // error_here("expected <what>").
+  bool error_expected(std::string_view what);
   bool failed() const { return error_.has_value(); }
   const std::optional<Error>& error() const { return error_; }
 

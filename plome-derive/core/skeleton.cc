@@ -248,8 +248,6 @@ void emit_transmute_from_output(TokenBuilder& out) {
   out.close();
 }
 
-void append_tokens(const std::vector<Token>& tokens, TokenBuilder& out) {
-  for (const Token& token : tokens) out.token(token);
-}
+void append_tokens(const std::vector<Token>& tokens, TokenBuilder& out) { out.trees(tokens); }
 
 }  // namespace plome

@@ -59,6 +59,12 @@ class TreeBuilder {
  public:
   explicit TreeBuilder(Arena& arena) : arena_(arena) {}
 
+  // Room for n elements and the usual depth of nodes.
+  void reserve(size_t n) {
+    elements_.reserve(n);
+    frames_.reserve(32);
+  }
+
   using Checkpoint = size_t;
   Checkpoint checkpoint() const { return elements_.size(); }
 

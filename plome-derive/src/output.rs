@@ -1,7 +1,9 @@
 //! Rebuilds the compiler's token trees from the core's output records.
 //!
-//! Like the input side, this runs at opt-level 0 in users' builds: one pass over the records,
-//! copied input tokens reused as they are, and every group handed to the compiler in one call.
+//! Like the input side, this runs at opt-level 0 in users' builds: the compiler's stream builder
+//! pulls each level's trees straight from the records (no vector of trees in between), copied
+//! input tokens are reused as they are, each distinct identifier is made once, and every group
+//! is handed to the compiler in one call.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
@@ -18,105 +20,78 @@ const SPAN_MIXED_SITE_AT: u32 = 2;
 const CALL_SITE: u32 = 0xC000_0000;
 const MIXED_SITE: u32 = 0xC000_0001;
 
-/// A group whose close record has not come yet: where its trees start in the tree stack.
-struct OpenGroup {
-    delimiter: Delimiter,
-    span: Span,
-    first_tree: usize,
-}
-
-/// Turns the core's span handles into spans. Located spans cost the compiler a call each, and
-/// the core writes the same one for several tokens in a row, so the last one is kept.
-struct Spans<'a> {
+/// Walks the records once; `next_tree` hands out the trees of the current level.
+struct Rebuild<'a> {
+    output: OutTokens<'a>,
     origins: &'a [Origin],
+    next: usize,
+    /// Groups open around the current record.
+    depth: usize,
+    /// Identifier #symbol, once made; the others of the same text are copies with their own
+    /// span.
+    symbols: Vec<Option<Ident>>,
     call_site: Span,
     mixed_site: Span,
+    /// Located spans cost the compiler a call each, and the core writes the same one for
+    /// several tokens in a row, so the last one is kept.
     last_located: (u32, Span),
 }
 
-impl Spans<'_> {
-    fn get(&mut self, handle: u32) -> Span {
-        let index = (handle & SPAN_INDEX_MASK) as usize;
-        match handle >> SPAN_KIND_SHIFT {
-            SPAN_INPUT => self.origins[index].span(),
-            SPAN_CALL_SITE_AT | SPAN_MIXED_SITE_AT => {
-                if self.last_located.0 != handle {
-                    let at = self.origins[index].span();
-                    let site = if handle >> SPAN_KIND_SHIFT == SPAN_CALL_SITE_AT {
-                        self.call_site
-                    } else {
-                        self.mixed_site
-                    };
-                    self.last_located = (handle, site.located_at(at));
-                }
-                self.last_located.1
-            }
-            _ if handle == CALL_SITE => self.call_site,
-            _ if handle == MIXED_SITE => self.mixed_site,
-            _ => panic!("plome-derive: the core wrote the unknown span handle {handle:#x}"),
-        }
+/// The trees of one level, for `TokenStream::from_iter`: the level ends at its close record.
+struct Level<'r, 'a> {
+    rebuild: &'r mut Rebuild<'a>,
+}
+
+impl Iterator for Level<'_, '_> {
+    type Item = TokenTree;
+
+    fn next(&mut self) -> Option<TokenTree> {
+        self.rebuild.next_tree()
     }
 }
 
-/// Builds the output stream with one stack of trees: the trees of the innermost open group are
-/// the top of the stack, and a close record takes them off into a group.
+/// Builds the output stream: the top level, each group's contents built when its open record
+/// comes.
 pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
     let call_site = Span::call_site();
-    let mut spans = Spans {
+    let mut rebuild = Rebuild {
+        symbols: vec![None; output.symbol_count],
+        output,
         origins: &input.origins,
+        next: 0,
+        depth: 0,
         call_site,
         mixed_site: Span::mixed_site(),
         // No located handle is the plain call-site handle.
         last_located: (CALL_SITE, call_site),
     };
-    // Identifier #symbol, once made; the others of the same text are copies with their own span.
-    let mut symbols: Vec<Option<Ident>> = vec![None; output.symbol_count];
-    let mut open: Vec<OpenGroup> = Vec::new();
-    let mut trees: Vec<TokenTree> = Vec::with_capacity(output.tokens.len());
-    for token in output.tokens {
-        let tree: TokenTree = match token.kind {
-            PLOME_OPEN => {
-                let delimiter = match token.flag {
-                    0 => Delimiter::Parenthesis,
-                    1 => Delimiter::Brace,
-                    2 => Delimiter::Bracket,
-                    _ => Delimiter::None,
-                };
-                open.push(OpenGroup {
-                    delimiter,
-                    span: spans.get(token.span),
-                    first_tree: trees.len(),
-                });
-                continue;
-            }
-            PLOME_CLOSE => {
-                let group = open
-                    .pop()
-                    .expect("plome-derive: the core closed a group it did not open");
-                let inner = trees.split_off(group.first_tree);
-                let mut tree = Group::new(group.delimiter, TokenStream::from_iter(inner));
-                tree.set_span(group.span);
-                TokenTree::Group(tree)
-            }
-            PLOME_COPY => {
-                let source = token.source as usize;
-                let mut tree = match &input.origins[source] {
-                    Origin::Leaf(tree) => tree.clone(),
-                    Origin::Delimiter(_) => panic!("plome-derive: the core copied a delimiter"),
-                };
-                // A copy keeps its own span unless the core gave it another one.
-                if token.span != token.source {
-                    tree.set_span(spans.get(token.span));
-                }
-                tree
-            }
+    let stream = TokenStream::from_iter(Level {
+        rebuild: &mut rebuild,
+    });
+    assert!(
+        rebuild.next == rebuild.output.tokens.len(),
+        "plome-derive: the core closed a group it did not open"
+    );
+    stream
+}
+
+impl Rebuild<'_> {
+    /// The next tree of the current level, or None at its close record (or at the end of the
+    /// records, for the top level).
+    fn next_tree(&mut self) -> Option<TokenTree> {
+        let Some(token) = self.output.tokens.get(self.next) else {
+            assert!(self.depth == 0, "plome-derive: the core left a group open");
+            return None;
+        };
+        self.next += 1;
+        let tree = match token.kind {
             PLOME_IDENT => {
-                let span = spans.get(token.span);
-                let slot = &mut symbols[token.symbol as usize];
+                let span = self.span(token.span);
+                let slot = &mut self.symbols[token.symbol as usize];
                 let mut ident = match slot {
                     Some(ident) => ident.clone(),
                     None => {
-                        let text = output.text(token);
+                        let text = self.output.text(token);
                         let ident = if token.flag == 0 {
                             Ident::new(text, span)
                         } else {
@@ -136,22 +111,79 @@ pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
                     Spacing::Joint
                 };
                 let mut punct = Punct::new(token.punct as char, spacing);
-                punct.set_span(spans.get(token.span));
+                punct.set_span(self.span(token.span));
                 TokenTree::Punct(punct)
             }
+            PLOME_COPY => {
+                let mut tree = match &self.origins[token.source as usize] {
+                    Origin::Leaf(tree) => tree.clone(),
+                    Origin::Delimiter(_) => panic!("plome-derive: the core copied a delimiter"),
+                };
+                // A copy keeps its own span unless the core gave it another one.
+                if token.span != token.source {
+                    tree.set_span(self.span(token.span));
+                }
+                tree
+            }
+            PLOME_OPEN => {
+                let delimiter = match token.flag {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    _ => Delimiter::None,
+                };
+                let span = self.span(token.span);
+                self.depth += 1;
+                let stream = TokenStream::from_iter(Level { rebuild: self });
+                let mut group = Group::new(delimiter, stream);
+                group.set_span(span);
+                TokenTree::Group(group)
+            }
+            PLOME_CLOSE => {
+                if self.depth == 0 {
+                    // Stops the top level early: `rebuild` reports it.
+                    self.next -= 1;
+                    return None;
+                }
+                self.depth -= 1;
+                return None;
+            }
             PLOME_LITERAL => {
-                let text = output.text(token);
+                let text = self.output.text(token);
                 let mut literal: Literal = match text.parse() {
                     Ok(literal) => literal,
                     Err(_) => panic!("plome-derive: the core wrote the invalid literal {text}"),
                 };
-                literal.set_span(spans.get(token.span));
+                literal.set_span(self.span(token.span));
                 TokenTree::Literal(literal)
             }
             kind => panic!("plome-derive: the core wrote the unknown token kind {kind}"),
         };
-        trees.push(tree);
+        Some(tree)
     }
-    assert!(open.is_empty(), "plome-derive: the core left a group open");
-    TokenStream::from_iter(trees)
+
+    /// The span of a handle: an input record's own span, call-site or mixed-site resolution
+    /// located at one, or one of the two plain resolutions.
+    fn span(&mut self, handle: u32) -> Span {
+        if handle == CALL_SITE {
+            return self.call_site;
+        }
+        let index = (handle & SPAN_INDEX_MASK) as usize;
+        match handle >> SPAN_KIND_SHIFT {
+            SPAN_INPUT => self.origins[index].span(),
+            kind @ (SPAN_CALL_SITE_AT | SPAN_MIXED_SITE_AT) => {
+                if self.last_located.0 != handle {
+                    let site = if kind == SPAN_CALL_SITE_AT {
+                        self.call_site
+                    } else {
+                        self.mixed_site
+                    };
+                    self.last_located = (handle, site.located_at(self.origins[index].span()));
+                }
+                self.last_located.1
+            }
+            _ if handle == MIXED_SITE => self.mixed_site,
+            _ => panic!("plome-derive: the core wrote the unknown span handle {handle:#x}"),
+        }
+    }
 }

@@ -220,9 +220,13 @@ breakdown() {
   callgrind_annotate --inclusive=yes "$work/expand-plome-small/callgrind.out" 2>/dev/null |
     awk -v n="$items" -v pat="$1" '!found && $0 ~ pat {gsub(",", "", $1); print int($1 / n); found = 1}'
 }
-step_in=$(breakdown 'plome_derive[0-9]*5input')
+step_in=$(breakdown '12plome_derive5input9FlatInput3new')
 step_core=$(breakdown 'plome_derive_expand')
-step_out=$(breakdown 'plome_derive[0-9]*6output')
+step_out=$(breakdown '12plome_derive6output7rebuild')
+# What the compiler itself spends on the trees that cross the bridge, in the two calls that hand
+# them over: the input's levels as trees, the output's levels from trees.
+bridge_in=$(breakdown '12token_stream.*12IntoIterator9into_iter')
+bridge_out=$(breakdown 'Methods15ts_concat_trees')
 
 # ---- Scaling ----
 echo "== scaling: one item of growing size"
@@ -230,14 +234,22 @@ scaling_rows=()
 for shape in fields variants; do
   sizes=$field_sizes
   [ $shape = variants ] && sizes=$variant_sizes
+  first=""
   for n in $sizes; do
     python3 "$bench/workload.py" $shape "$n" >"$work/$shape-$n.rs"
     prepare_workload "scale-plome-$shape-$n" plome "$work/$shape-$n.rs"
     prepare_workload "scale-noop-$shape-$n" noop "$work/$shape-$n.rs"
     ours=$(instructions "scale-plome-$shape-$n")
     floor=$(instructions "scale-noop-$shape-$n")
-    scaling_rows+=("$(printf '| %s | %s | %s | %s | %s |' "$n $shape" "$ours" "$floor" \
-      "$(((ours - floor) / n))" "$(expand_seconds "scale-plome-$shape-$n")")")
+    # The first call of a crate also pays for loading the derive's code (dynamic symbol
+    # lookups): the growth from the smallest item is what the size costs.
+    if [ -z "$first" ]; then
+      first_n=$n first=$ours step="-"
+    else
+      step=$(((ours - first) / (n - first_n)))
+    fi
+    scaling_rows+=("$(printf '| %s | %s | %s | %s | %s |' "$n $shape" "$ours" "$floor" "$step" \
+      "$(expand_seconds "scale-plome-$shape-$n")")")
   done
 done
 
@@ -270,9 +282,10 @@ row "peak memory, $rss_items items (MiB)" "${peak[noop]}" "${peak[fixed]}" "${pe
 cat <<EOF
 
 plome-derive's instructions per call: token conversion in ${step_in:-?}, core ${step_core:-?}, token building out ${step_out:-?} (of ${instr_per_call[plome]}; the rest is the compiler's side of the call and its parsing of the output)
+of which inside the compiler's bridge calls: taking the input trees ${bridge_in:-?}, taking the output trees ${bridge_out:-?}
 
 Scaling: one struct with N fields, one enum with N variants (instructions for the single derive call)
-| item | plome-derive | no-op | (plome - no-op) per field or variant | expand_crate (s) |
+| item | plome-derive | no-op | plome-derive per field or variant beyond the first | expand_crate (s) |
 |---|---|---|---|---|
 EOF
 printf '%s\n' "${scaling_rows[@]}"

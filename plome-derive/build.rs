@@ -3,50 +3,50 @@
 //! Every user's cold build pays for this script and for what it compiles, so both stay small:
 //! the core is compiled as one or two unity translation units (all `core/*.cc` included into
 //! one file, or split into two of about equal size that the two jobs of a build compile side by
-//! side), and the script itself uses only std.
+//! side), and the script itself is plain loops over std, with few generic instantiations for
+//! the compiler to make.
 
 use std::env;
 use std::fs;
-use std::path::{Path, PathBuf};
+use std::path::Path;
 use std::process::{self, Child, Command, Stdio};
 
-/// Measured with bench/run.sh and cpp/bench: -O1 expands an item nearly as fast as -O2 and
-/// compiles in about two thirds of the time.
+/// Measured with bench/run.sh and cpp/bench: -O1 runs the core as fast as -O2 and compiles it
+/// in about two thirds of the time; -O0 compiles in half the time but runs ten times slower.
 const OPT_LEVEL: &str = "-O1";
 const LIBRARY: &str = "plome_core";
 
 fn main() {
-    let manifest_dir = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets it"));
-    let core_dir = manifest_dir.join("core");
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
+    let manifest_dir = env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
+    let out_dir = env::var("OUT_DIR").expect("cargo sets OUT_DIR");
+    let core_dir = Path::new(&manifest_dir).join("core");
     println!("cargo:rerun-if-changed=build.rs");
     println!("cargo:rerun-if-changed=core");
     println!("cargo:rerun-if-env-changed=CXX");
     println!("cargo:rerun-if-env-changed=AR");
     println!("cargo:rerun-if-env-changed=CXXFLAGS");
 
-    let sources = core_sources(&core_dir);
     // Two units keep two jobs busy; with one job, one unit is faster than two.
-    let jobs: usize = env::var("NUM_JOBS").ok().and_then(|n| n.parse().ok()).unwrap_or(1);
-    let units = split_evenly(sources, if jobs >= 2 { 2 } else { 1 });
+    let two_jobs = match env::var("NUM_JOBS") {
+        Ok(jobs) => jobs != "1",
+        Err(_) => false,
+    };
+    let units = split_sources(&core_dir, if two_jobs { 2 } else { 1 });
 
     let cxx = tool("CXX", "c++");
     let extra_flags = env::var("CXXFLAGS").unwrap_or_default();
-    let mut objects = Vec::new();
     let mut running = Vec::new();
+    let mut objects = Vec::new();
     for (i, unit) in units.iter().enumerate() {
-        let unity = out_dir.join(format!("{LIBRARY}_{i}.cc"));
-        let mut text = String::from("// Written by build.rs: one translation unit of the core.\n");
-        for source in unit {
-            text.push_str(&format!("#include \"{}\"\n", source.display()));
-        }
-        write_if_changed(&unity, &text);
-        let object = unity.with_extension("o");
+        let unity = format!("{out_dir}/{LIBRARY}_{i}.cc");
+        write_if_changed(&unity, unit);
+        let object = format!("{out_dir}/{LIBRARY}_{i}.o");
         let mut command = Command::new(&cxx);
         command.args(["-std=c++17", "-fPIC", OPT_LEVEL, "-Wall", "-Wextra", "-c"]);
         command.args(extra_flags.split_whitespace());
-        command.arg(&unity).arg("-o").arg(&object);
-        running.push((unity, spawn(command, &cxx, "CXX", "a C++17 compiler: install g++ or clang++")));
+        command.args([unity.as_str(), "-o", object.as_str()]);
+        let needs = "a C++17 compiler: install g++ or clang++";
+        running.push((unity, spawn(command, &cxx, "CXX", needs)));
         objects.push(object);
     }
     for (unity, child) in running {
@@ -54,68 +54,91 @@ fn main() {
     }
 
     // A stale archive could keep objects that are gone, so it is written afresh.
-    let archive = out_dir.join(format!("lib{LIBRARY}.a"));
+    let archive = format!("{out_dir}/lib{LIBRARY}.a");
     let _ = fs::remove_file(&archive);
     let ar = tool("AR", "ar");
     let mut command = Command::new(&ar);
     command.arg("crs").arg(&archive).args(&objects);
     finish(&archive, spawn(command, &ar, "AR", "an archiver: install binutils"));
 
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
+    println!("cargo:rustc-link-search=native={out_dir}");
     println!("cargo:rustc-link-lib=static={LIBRARY}");
     println!("cargo:rustc-link-lib=stdc++");
 }
 
-/// The `.cc` files of the core with their sizes, in name order.
-fn core_sources(core_dir: &Path) -> Vec<(PathBuf, u64)> {
-    let entries = fs::read_dir(core_dir)
-        .unwrap_or_else(|e| fail(&format!("cannot read {}: {e}", core_dir.display())));
-    let mut sources = Vec::new();
+/// The text of each unity unit: `#include` lines for the `.cc` files of the core, dealt
+/// largest first to whichever unit is smallest so far, each unit in name order so that the
+/// split only changes when the sources do.
+fn split_sources(core_dir: &Path, count: usize) -> Vec<String> {
+    let entries = match fs::read_dir(core_dir) {
+        Ok(entries) => entries,
+        Err(e) => fail(&format!("cannot read {}: {e}", core_dir.display())),
+    };
+    let mut sources: Vec<(String, u64)> = Vec::new();
     for entry in entries.flatten() {
         let path = entry.path();
         if path.extension().is_some_and(|ext| ext == "cc") {
-            let size = entry.metadata().map(|m| m.len()).unwrap_or(0);
-            sources.push((path, size));
+            let size = entry.metadata().map_or(0, |m| m.len());
+            sources.push((path.display().to_string(), size));
         }
     }
     sources.sort();
-    sources
-}
 
-/// Deals the sources, largest first, to whichever unit is smallest so far; each unit keeps
-/// name order, so that the split only changes when the sources do.
-fn split_evenly(mut sources: Vec<(PathBuf, u64)>, count: usize) -> Vec<Vec<PathBuf>> {
-    sources.sort_by(|a, b| b.1.cmp(&a.1).then(a.0.cmp(&b.0)));
-    let mut units: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
-    for (path, size) in sources {
-        let smallest = (0..count).min_by_key(|&i| units[i].0).unwrap_or(0);
-        units[smallest].0 += size;
-        units[smallest].1.push(path);
+    let mut unit_of = vec![0; sources.len()];
+    let mut unit_size = vec![0; count];
+    let mut dealt = vec![false; sources.len()];
+    for _ in 0..sources.len() {
+        let mut largest = 0;
+        for i in 0..sources.len() {
+            if !dealt[i] && (dealt[largest] || sources[i].1 > sources[largest].1) {
+                largest = i;
+            }
+        }
+        let mut smallest = 0;
+        for u in 1..count {
+            if unit_size[u] < unit_size[smallest] {
+                smallest = u;
+            }
+        }
+        dealt[largest] = true;
+        unit_of[largest] = smallest;
+        unit_size[smallest] += sources[largest].1;
+    }
+
+    let mut units = Vec::new();
+    for (u, size) in unit_size.iter().enumerate() {
+        if *size == 0 {
+            continue;
+        }
+        let mut text = String::from("// Written by build.rs: one translation unit of the core.\n");
+        for (source, unit) in sources.iter().zip(&unit_of) {
+            if *unit == u {
+                text.push_str("#include \"");
+                text.push_str(&source.0);
+                text.push_str("\"\n");
+            }
+        }
+        units.push(text);
     }
     units
-        .into_iter()
-        .map(|(_, mut paths)| {
-            paths.sort();
-            paths
-        })
-        .filter(|paths| !paths.is_empty())
-        .collect()
 }
 
 /// Rewriting an unchanged file would make the next build think the unit changed.
-fn write_if_changed(path: &Path, text: &str) {
-    if fs::read_to_string(path).ok().as_deref() != Some(text) {
-        fs::write(path, text)
-            .unwrap_or_else(|e| fail(&format!("cannot write {}: {e}", path.display())));
+fn write_if_changed(path: &str, text: &str) {
+    if fs::read_to_string(path).ok().as_deref() == Some(text) {
+        return;
+    }
+    if let Err(e) = fs::write(path, text) {
+        fail(&format!("cannot write {path}: {e}"));
     }
 }
 
 /// The program named by the environment variable, or the default.
 fn tool(var: &str, default: &str) -> String {
-    env::var(var)
-        .ok()
-        .filter(|v| !v.is_empty())
-        .unwrap_or_else(|| default.to_string())
+    match env::var(var) {
+        Ok(program) if !program.is_empty() => program,
+        _ => default.to_string(),
+    }
 }
 
 fn spawn(mut command: Command, program: &str, var: &str, needs: &str) -> Child {
@@ -131,21 +154,20 @@ fn spawn(mut command: Command, program: &str, var: &str, needs: &str) -> Child {
 
 /// Waits for one tool run: its diagnostics become cargo warnings on success and the error
 /// output on failure.
-fn finish(target: &Path, child: Child) {
-    let output = child
-        .wait_with_output()
-        .unwrap_or_else(|e| fail(&format!("waiting for the C++ build: {e}")));
+fn finish(target: &str, child: Child) {
+    let output = match child.wait_with_output() {
+        Ok(output) => output,
+        Err(e) => fail(&format!("waiting for the C++ build: {e}")),
+    };
     let stderr = String::from_utf8_lossy(&output.stderr);
     if !output.status.success() {
         eprint!("{stderr}");
-        fail(&format!(
-            "building {} failed ({})",
-            target.display(),
-            output.status
-        ));
+        fail(&format!("building {target} failed ({})", output.status));
     }
-    for line in stderr.lines().filter(|line| !line.trim().is_empty()) {
-        println!("cargo:warning={line}");
+    for line in stderr.lines() {
+        if !line.trim().is_empty() {
+            println!("cargo:warning={line}");
+        }
     }
 }
 

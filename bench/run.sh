@@ -7,6 +7,9 @@
 #                 without any work of ours (bench/fixed-derive)
 #   usual stack   parses the item into a syntax tree, builds a structure view, walks every field
 #                 type and quotes an impl of the same size (bench/usual-stack)
+# and, for the cold build only, the floor of any derive with a C++ core: plome-derive's build
+# script compiling two translation units that include the core's standard headers and nothing
+# else (bench/cxx-floor-derive).
 #
 #   bash bench/run.sh [--smoke]
 #
@@ -68,10 +71,10 @@ fi
 
 derives="noop fixed usual plome"
 declare -A derive_path=(
-  [noop]=$bench/noop-derive [fixed]=$work/fixed-derive
+  [noop]=$bench/noop-derive [cxx]=$bench/cxx-floor-derive [fixed]=$work/fixed-derive
   [usual]=$bench/usual-stack [plome]=$root/plome-derive)
 declare -A derive_package=(
-  [noop]=bench-noop-derive [fixed]=bench-fixed-derive
+  [noop]=bench-noop-derive [cxx]=bench-cxx-floor-derive [fixed]=bench-fixed-derive
   [usual]=bench-usual-stack [plome]=plome-derive)
 declare -A derive_title=(
   [noop]="no-op" [fixed]="fixed output" [usual]="usual stack" [plome]="plome-derive")
@@ -191,16 +194,17 @@ done
 # ---- Cold builds ----
 echo "== cold builds of the derive crates ($cold_runs runs each)"
 declare -A cold_wall cold_cpu
-for derive in noop usual plome; do
+cold_derives="noop cxx usual plome"
+for derive in $cold_derives; do
   new_crate "$work/cold-$derive" "$derive"
   : >"$work/cold-$derive/runs.txt"
 done
 for _ in $(seq "$cold_runs"); do
-  for derive in noop usual plome; do
+  for derive in $cold_derives; do
     cold_build "$derive" >>"$work/cold-$derive/runs.txt"
   done
 done
-for derive in noop usual plome; do
+for derive in $cold_derives; do
   cold_wall[$derive]=$(awk '{print $1}' "$work/cold-$derive/runs.txt" | median)
   cold_cpu[$derive]=$(awk '{print $2}' "$work/cold-$derive/runs.txt" | median)
 done
@@ -259,25 +263,27 @@ cat <<EOF
 plome-derive benchmark: $(rustc --version), $(c++ --version | head -1), $pinning
 workloads: $items mixed items for time and instructions, $rss_items for memory; medians of $runs runs ($cold_runs for cold builds)
 
-| figure | no-op | fixed output | usual stack | plome-derive | plome / no-op | plome / fixed | plome / usual | targets |
-|---|---|---|---|---|---|---|---|---|
+| figure | no-op | C++ floor | fixed output | usual stack | plome-derive | plome / no-op | plome / floor | plome / usual | targets |
+|---|---|---|---|---|---|---|---|---|---|
 EOF
-row() { # row TITLE NOOP FIXED USUAL PLOME TARGETS
-  local fixed_ratio="-"
-  [ "$3" != "-" ] && fixed_ratio=$(ratio "$5" "$3")
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4" "$5" \
-    "$(ratio "$5" "$2")" "$fixed_ratio" "$(ratio "$5" "$4")" "$6"
+# row TITLE NOOP CXX_FLOOR FIXED USUAL PLOME TARGETS; "plome / floor" is against the C++ floor
+# for builds and against the fixed-output derive for expansion.
+row() {
+  local floor=$3
+  [ "$floor" = "-" ] && floor=$4
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4" "$5" "$6" \
+    "$(ratio "$6" "$2")" "$(ratio "$6" "$floor")" "$(ratio "$6" "$5")" "$7"
 }
-row "cold build, wall (s)" "${cold_wall[noop]}" - "${cold_wall[usual]}" "${cold_wall[plome]}" \
-  "≤ 0.3x usual: $(verdict "${cold_wall[plome]}" "${cold_wall[usual]}" 0.3)"
-row "cold build, CPU (s)" "${cold_cpu[noop]}" - "${cold_cpu[usual]}" "${cold_cpu[plome]}" \
-  "≤ 0.4x usual: $(verdict "${cold_cpu[plome]}" "${cold_cpu[usual]}" 0.4)"
-row "expand_crate, $items items (s)" "${expand_s[noop]}" "${expand_s[fixed]}" "${expand_s[usual]}" \
+row "cold build, wall (s)" "${cold_wall[noop]}" "${cold_wall[cxx]}" - "${cold_wall[usual]}" \
+  "${cold_wall[plome]}" "≤ 0.3x usual: $(verdict "${cold_wall[plome]}" "${cold_wall[usual]}" 0.3)"
+row "cold build, CPU (s)" "${cold_cpu[noop]}" "${cold_cpu[cxx]}" - "${cold_cpu[usual]}" \
+  "${cold_cpu[plome]}" "≤ 0.4x usual: $(verdict "${cold_cpu[plome]}" "${cold_cpu[usual]}" 0.4)"
+row "expand_crate, $items items (s)" "${expand_s[noop]}" - "${expand_s[fixed]}" "${expand_s[usual]}" \
   "${expand_s[plome]}" "≤ 1.5x fixed: $(verdict "${expand_s[plome]}" "${expand_s[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${expand_s[plome]}" "${expand_s[usual]}" 0.2)"
-row "instructions per derive call" "${instr_per_call[noop]}" "${instr_per_call[fixed]}" \
+row "instructions per derive call" "${instr_per_call[noop]}" - "${instr_per_call[fixed]}" \
   "${instr_per_call[usual]}" "${instr_per_call[plome]}" \
   "≤ 1.5x fixed: $(verdict "${instr_per_call[plome]}" "${instr_per_call[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${instr_per_call[plome]}" "${instr_per_call[usual]}" 0.2)"
-row "peak memory, $rss_items items (MiB)" "${peak[noop]}" "${peak[fixed]}" "${peak[usual]}" \
+row "peak memory, $rss_items items (MiB)" "${peak[noop]}" - "${peak[fixed]}" "${peak[usual]}" \
   "${peak[plome]}" "≤ 1.1x fixed: $(verdict "${peak[plome]}" "${peak[fixed]}" 1.1)"
 cat <<EOF
 

@@ -1,0 +1,3 @@
+#include "std_headers.h"
+
+extern "C" size_t bench_floor_second(void) { return std::vector<int>{1}.size(); }

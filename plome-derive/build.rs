@@ -12,7 +12,7 @@ use std::path::Path;
 use std::process::{self, Child, Command, Stdio};
 
 /// Measured with bench/run.sh and cpp/bench: -O1 runs the core as fast as -O2 and compiles it
-/// in about two thirds of the time; -O0 compiles in half the time but runs ten times slower.
+/// in four fifths of the time; -O0 compiles in 70% of the time of -O1 but runs ten times slower.
 const OPT_LEVEL: &str = "-O1";
 const LIBRARY: &str = "plome_core";
 

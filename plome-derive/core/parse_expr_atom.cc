@@ -104,13 +104,7 @@ bool parse_array_expr(Parser& p) {
 }
 
 // GroupExpr: a `$e:expr` fragment, an invisible group around an expression.
-bool parse_group_expr(Parser& p) {
-  p.start(NodeKind::GroupExpr);
-  p.enter_group();
-  if (!parse_expr(p) || !p.leave_group()) return false;
-  p.finish();
-  return true;
-}
+bool parse_group_expr(Parser& p) { return parse_invisible_group(p, NodeKind::GroupExpr, parse_expr); }
 
 bool parse_group_started_expr(Parser& p) {
   switch (p.peek()->delim) {

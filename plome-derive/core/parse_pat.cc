@@ -47,13 +47,7 @@ bool parse_path_pattern(Parser& p) {
 }
 
 // GroupPat: a `$p:pat` fragment, an invisible group around a pattern.
-bool parse_group_pattern(Parser& p) {
-  p.start(NodeKind::GroupPat);
-  p.enter_group();
-  if (!parse_pattern(p) || !p.leave_group()) return false;
-  p.finish();
-  return true;
-}
+bool parse_group_pattern(Parser& p) { return parse_invisible_group(p, NodeKind::GroupPat, parse_pattern); }
 
 // The end of a range pattern: the 9 of 0..=9, the b::C of A..b::C
 bool parse_range_bound(Parser& p) {

@@ -104,4 +104,12 @@ bool expect_comma_or_group_end(Parser& p) {
   return p.error_here(closing_text(p.scope().end->delim));
 }
 
+bool parse_invisible_group(Parser& p, NodeKind kind, bool (*inner)(Parser&)) {
+  p.start(kind);
+  p.enter_group();
+  if (!inner(p) || !p.leave_group()) return false;
+  p.finish();
+  return true;
+}
+
 }  // namespace plome

@@ -43,6 +43,9 @@ bool parse_comma_group(Parser& p, bool (*item)(Parser&));
 bool expect_comma_or_group_end(Parser& p);
 
 // ---- Shared rules ----
+// A macro_rules! fragment (`$t:ty`, `$e:expr`, `$p:pat`): an invisible group around what `inner`
+// parses, as one node of the given kind.
+bool parse_invisible_group(Parser& p, NodeKind kind, bool (*inner)(Parser&));
 // Lifetime; a fragment's invisible delimiters go around it into the open node.
 bool parse_lifetime_or_fragment(Parser& p);
 // One bound: TraitBound | Lifetime | PreciseCapture.

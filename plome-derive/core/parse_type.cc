@@ -85,13 +85,7 @@ bool parse_tuple_or_paren_type(Parser& p) {
 }
 
 // GroupType: a `$t:ty` fragment, an invisible group around a type.
-bool parse_group_type(Parser& p) {
-  p.start(NodeKind::GroupType);
-  p.enter_group();
-  if (!parse_type(p) || !p.leave_group()) return false;
-  p.finish();
-  return true;
-}
+bool parse_group_type(Parser& p) { return parse_invisible_group(p, NodeKind::GroupType, parse_type); }
 
 // FnPtrParam: u8  a: u8  _: u8  #[attr] u8   FnPtrVariadic: ...  args: ...
 bool parse_fn_ptr_param(Parser& p) {

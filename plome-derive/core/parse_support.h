@@ -1,5 +1,5 @@
-// Lookahead sets, list shapes and continuation rules that the item, attribute, generics, path
-// and type grammars share. Only the parse_*.cc files of those areas include this.
+// Lookahead sets, list shapes and shared rules of the grammar files (parse_*.cc); nothing
+// outside the parser includes this.
 #pragma once
 
 #include "parser.h"

@@ -47,6 +47,9 @@ pub fn read(stderr: &str, dir: &Path) -> Diagnostics {
     out
 }
 
+/// How the compiler's help for an unmet trait bound introduces its list of implementors.
+const IMPLEMENTORS: &str = "the following other types implement trait";
+
 fn write_error(diagnostic: &Json, out: &mut String) {
     let primary = diagnostic
         .array("spans")
@@ -74,10 +77,13 @@ fn write_error(diagnostic: &Json, out: &mut String) {
     }
     for child in diagnostic.array("children") {
         let level = child.str("level").unwrap_or_default();
-        out.push_str(&format!(
-            "  = {level}: {}\n",
-            child.str("message").unwrap_or_default()
-        ));
+        let message = child.str("message").unwrap_or_default();
+        // The list of other implementors changes with every impl the runtime crate gains, so
+        // only its heading is kept.
+        match message.split_once(IMPLEMENTORS) {
+            Some((head, _)) => out.push_str(&format!("  = {level}: {head}{IMPLEMENTORS}: ...\n")),
+            None => out.push_str(&format!("  = {level}: {message}\n")),
+        }
     }
 }
 

@@ -59,7 +59,10 @@ fn main() {
     let ar = tool("AR", "ar");
     let mut command = Command::new(&ar);
     command.arg("crs").arg(&archive).args(&objects);
-    finish(&archive, spawn(command, &ar, "AR", "an archiver: install binutils"));
+    finish(
+        &archive,
+        spawn(command, &ar, "AR", "an archiver: install binutils"),
+    );
 
     println!("cargo:rustc-link-search=native={out_dir}");
     println!("cargo:rustc-link-lib=static={LIBRARY}");

@@ -10,6 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== cargo build (release, warnings are errors)"
 RUSTFLAGS="-D warnings" cargo build --release -p plome-derive
+echo "== cargo fmt --check"
+cargo fmt --all --check
 echo "== cargo clippy"
 cargo clippy --workspace --all-targets -- -D warnings
 echo "== cargo test"

@@ -402,11 +402,7 @@ const char* const kValidExprs[] = {
 };
 
 TEST(ExprValid, RealisticExpressionsParseAndRenderBackAsWritten) {
-  for (const char* source : kValidExprs) {
-    std::string dump = parse_dump(source, parse_expr);
-    EXPECT_EQ(dump.rfind("error", 0), std::string::npos) << source << "\n" << dump;
-    EXPECT_EQ(round_trip_mismatch(source, parse_expr), "") << source;
-  }
+  testing::expect_parse_and_round_trip(std::begin(kValidExprs), std::end(kValidExprs), parse_expr);
 }
 
 TEST(ExprErrors, MalformedInputReportsTheOffendingToken) {

@@ -12,14 +12,8 @@ namespace {
 using testing::parse_dump;
 using testing::round_trip_mismatch;
 
-struct DumpCase {
-  const char* source;
-  const char* dump;
-};
-
-void expect_dumps(const DumpCase* begin, const DumpCase* end, testing::Rule rule) {
-  for (const DumpCase* c = begin; c != end; ++c) EXPECT_EQ(parse_dump(c->source, rule), c->dump) << c->source;
-}
+using testing::DumpCase;
+using testing::expect_dumps;
 
 #define PATH(name) "(PathType (Path (PathSegment " name ")))"
 #define BOUND(name) "(TraitBound (Path (PathSegment " name ")))"

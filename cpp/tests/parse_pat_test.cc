@@ -97,11 +97,7 @@ const char* const kValidPatterns[] = {
 };
 
 TEST(PatValid, PatternsParseAndRenderBackAsWritten) {
-  for (const char* source : kValidPatterns) {
-    std::string dump = parse_dump(source, parse_pattern);
-    EXPECT_EQ(dump.rfind("error", 0), std::string::npos) << source << "\n" << dump;
-    EXPECT_EQ(round_trip_mismatch(source, parse_pattern), "") << source;
-  }
+  testing::expect_parse_and_round_trip(std::begin(kValidPatterns), std::end(kValidPatterns), parse_pattern);
 }
 
 TEST(PatErrors, MalformedPatternsReportTheOffendingToken) {

@@ -1,5 +1,7 @@
 #include "parse_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "token_builder.h"
@@ -146,6 +148,18 @@ std::string round_trip_mismatch(const SourceTokens& input, Rule rule) {
       return "token #" + std::to_string(i) + ": " + describe_token(got[i]) + " instead of " + describe_token(want[i]);
   }
   return "";
+}
+
+void expect_dumps(const DumpCase* begin, const DumpCase* end, Rule rule) {
+  for (const DumpCase* c = begin; c != end; ++c) EXPECT_EQ(parse_dump(c->source, rule), c->dump) << c->source;
+}
+
+void expect_parse_and_round_trip(const char* const* begin, const char* const* end, Rule rule) {
+  for (const char* const* source = begin; source != end; ++source) {
+    std::string dump = parse_dump(*source, rule);
+    EXPECT_EQ(dump.rfind("error", 0), std::string::npos) << *source << "\n" << dump;
+    EXPECT_EQ(round_trip_mismatch(*source, rule), "") << *source;
+  }
 }
 
 }  // namespace plome::testing

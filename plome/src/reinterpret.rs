@@ -57,6 +57,29 @@ pub(crate) unsafe fn reinterpret_owned<S, O>(value: S) -> O {
     unsafe { ptr::read(&*value as *const S as *const O) }
 }
 
+/// The two methods that go against subtyping, `make` and `transform_mut`, which every
+/// implementation writes as a reinterpretation.
+macro_rules! make_and_transform_mut_by_reinterpretation {
+    () => {
+        #[inline]
+        unsafe fn make(from: Self::Output) -> Self {
+            // SAFETY: the caller takes on the obligations of `make`.
+            unsafe { $crate::reinterpret::reinterpret_owned::<Self::Output, Self>(from) }
+        }
+
+        #[inline]
+        fn transform_mut<F>(&'a mut self, f: F)
+        where
+            F: 'static + for<'b> FnOnce(&'b mut Self::Output),
+        {
+            // SAFETY: `f` can only store borrows that it took from `self` or from `'static`
+            // data (see the trait's documentation), which are valid in `Self`.
+            f(unsafe { $crate::reinterpret::reinterpret_mut::<Self, Self::Output>(self) })
+        }
+    };
+}
+pub(crate) use make_and_transform_mut_by_reinterpretation;
+
 /// Implements `Plomeable` for types whose covariance the compiler checks: `transform` and
 /// `transform_owned` are plain subtyping, and would not compile for an invariant type.
 macro_rules! impl_by_subtyping {
@@ -74,21 +97,7 @@ macro_rules! impl_by_subtyping {
                 self
             }
 
-            #[inline]
-            unsafe fn make(from: Self::Output) -> Self {
-                // SAFETY: the caller takes on the obligations of `make`.
-                unsafe { $crate::reinterpret::reinterpret_owned::<Self::Output, Self>(from) }
-            }
-
-            #[inline]
-            fn transform_mut<F>(&'a mut self, f: F)
-            where
-                F: 'static + for<'b> FnOnce(&'b mut Self::Output),
-            {
-                // SAFETY: `f` can only store borrows that it took from `self` or from `'static`
-                // data (see the trait's documentation), which are valid in `Self`.
-                f(unsafe { $crate::reinterpret::reinterpret_mut::<Self, Self::Output>(self) })
-            }
+            $crate::reinterpret::make_and_transform_mut_by_reinterpretation!();
         }
     )*};
 }
@@ -121,21 +130,7 @@ macro_rules! impl_by_reinterpretation {
                 unsafe { $crate::reinterpret::reinterpret_owned::<Self, Self::Output>(self) }
             }
 
-            #[inline]
-            unsafe fn make(from: Self::Output) -> Self {
-                // SAFETY: the caller takes on the obligations of `make` for the whole container.
-                unsafe { $crate::reinterpret::reinterpret_owned::<Self::Output, Self>(from) }
-            }
-
-            #[inline]
-            fn transform_mut<F>(&'a mut self, f: F)
-            where
-                F: 'static + for<'b> FnOnce(&'b mut Self::Output),
-            {
-                // SAFETY: `f` can only store borrows that it took from `self` or from `'static`
-                // data (see the trait's documentation), which are valid in `Self`.
-                f(unsafe { $crate::reinterpret::reinterpret_mut::<Self, Self::Output>(self) })
-            }
+            $crate::reinterpret::make_and_transform_mut_by_reinterpretation!();
         }
     )*};
 }

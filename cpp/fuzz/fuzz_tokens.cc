@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "token_buffer_builder.h"
+
 namespace plome::fuzz {
 namespace {
 
@@ -51,7 +53,7 @@ Token leaf(TokenKind kind, std::string_view text, uint32_t index) {
 }  // namespace
 
 TokenBuffer tokens_from_bytes(const uint8_t* data, size_t size) {
-  TokenBuffer out;
+  TokenBufferBuilder out;
   size_t depth = 0;
   auto index = [&out] { return static_cast<uint32_t>(out.size()); };
   for (size_t i = 0; i < size; ++i) {
@@ -77,7 +79,7 @@ TokenBuffer tokens_from_bytes(const uint8_t* data, size_t size) {
   }
   for (; depth > 0; --depth) out.close_group();
   // Each Close carries the span and source of its Open, as the lexer and the bridge make them.
-  std::vector<Token> tokens = out.tokens();
+  std::vector<Token> tokens = out.finish().tokens();
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].is_open()) tokens[i + tokens[i].group_len].source = tokens[i].source;
   }

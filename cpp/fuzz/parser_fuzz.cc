@@ -6,6 +6,7 @@
 #include "fuzz_check.h"
 #include "fuzz_tokens.h"
 #include "parser.h"
+#include "syntax_dump.h"
 #include "token_builder.h"
 
 namespace {

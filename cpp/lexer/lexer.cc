@@ -4,6 +4,7 @@
 #include "doc_literal.h"
 #include "literal_scanner.h"
 #include "source_text.h"
+#include "token_buffer_builder.h"
 
 namespace plome::lexer {
 namespace {
@@ -57,6 +58,7 @@ class Lexer {
       token();
     }
     if (!error_ && !open_.empty()) fail("this file contains an unclosed delimiter", open_.back().at);
+    out_.tokens = tokens_.finish();
     return error_;
   }
 
@@ -84,24 +86,24 @@ class Lexer {
   }
 
   void push(TokenKind kind, std::string_view text, size_t at, Spacing spacing = Spacing::Alone) {
-    uint32_t index = static_cast<uint32_t>(out_.tokens.size());
+    uint32_t index = static_cast<uint32_t>(tokens_.size());
     Token token;
     token.kind = kind;
     token.span = input_span(index);
     token.source = index;
     token.spacing = spacing;
-    out_.tokens.push_owned(token, text);
+    tokens_.push_owned(token, text);
     out_.positions.push_back(text_.line_col(at));
   }
 
   // The buffer links every Open to its Close; a Close takes its Open's span there.
   void push_open(Delimiter delim, size_t at) {
-    out_.tokens.open_group(delim, input_span(static_cast<uint32_t>(out_.tokens.size())));
+    tokens_.open_group(delim, input_span(static_cast<uint32_t>(tokens_.size())));
     out_.positions.push_back(text_.line_col(at));
   }
 
   void push_close(size_t at) {
-    out_.tokens.close_group();
+    tokens_.close_group();
     out_.positions.push_back(text_.line_col(at));
   }
 
@@ -222,6 +224,7 @@ class Lexer {
 
   const SourceText& text_;
   LexResult& out_;
+  TokenBufferBuilder tokens_;
   size_t pos_ = 0;
   std::vector<OpenGroup> open_;
   std::optional<ScanError> error_;
@@ -255,7 +258,6 @@ LexResult lex(std::string_view source) {
     result.error = LexError{error->message, text.line_col(error->at)};
     return result;
   }
-  result.tokens.finish();
   return result;
 }
 

@@ -34,7 +34,7 @@ struct LexError {
 
 struct LexResult {
   // Token #i has span input_span(i) and source i, like the compiler's input to the derive (a
-  // Close token carries its Open's span, as TokenBuffer::close_group makes it). The texts live
+  // Close token carries its Open's span, as TokenBufferBuilder::close_group makes it). The texts live
   // in the buffer itself, so the source text need not outlive it. Empty when lexing failed.
   TokenBuffer tokens;
   // positions[i] is where token #i starts; the tokens of a doc comment all start at the comment.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render_text.h"
+#include "token_buffer_builder.h"
 
 namespace plome::lexer {
 namespace {
@@ -351,7 +352,7 @@ TEST(RenderTokensTest, RenderingLexesBack) {
 
 // Tokens the system writes: joint punctuation before identifiers and literals, invisible groups.
 TEST(RenderTokensTest, BuiltTokens) {
-  TokenBuffer buffer;
+  TokenBufferBuilder builder;
   Token ident;
   ident.kind = TokenKind::Ident;
   Token joint;
@@ -361,18 +362,18 @@ TEST(RenderTokensTest, BuiltTokens) {
   alone.kind = TokenKind::Punct;
   Token literal;
   literal.kind = TokenKind::Literal;
-  buffer.push_owned(ident, "a");
-  buffer.open_group(Delimiter::None, kCallSite);
-  buffer.push_owned(joint, "'");
-  buffer.push_owned(ident, "b");
-  buffer.push_owned(joint, "-");
-  buffer.push_owned(literal, "1");
-  buffer.close_group();
-  buffer.push_owned(joint, ",");
-  buffer.open_group(Delimiter::Paren, kCallSite);
-  buffer.close_group();
-  buffer.push_owned(alone, "+");
-  buffer.finish();
+  builder.push_owned(ident, "a");
+  builder.open_group(Delimiter::None, kCallSite);
+  builder.push_owned(joint, "'");
+  builder.push_owned(ident, "b");
+  builder.push_owned(joint, "-");
+  builder.push_owned(literal, "1");
+  builder.close_group();
+  builder.push_owned(joint, ",");
+  builder.open_group(Delimiter::Paren, kCallSite);
+  builder.close_group();
+  builder.push_owned(alone, "+");
+  TokenBuffer buffer = builder.finish();
   EXPECT_EQ(render_tokens(buffer.tokens()), "a 'b -1 , ( ) +");
   EXPECT_EQ(render_tokens(buffer.begin() + 2, buffer.begin() + 4), "'b");
   EXPECT_EQ(render_tokens(buffer.begin(), buffer.begin()), "");

@@ -8,6 +8,7 @@
 
 #include "parse_test_support.h"
 #include "parser.h"
+#include "token_buffer_builder.h"
 
 namespace plome {
 namespace {
@@ -465,10 +466,10 @@ class DeepInput {
 
   // The rule's result: "ok" or the error message.
   std::string parse(bool (*rule)(Parser&)) {
-    tokens_.finish();
+    TokenBuffer tokens = tokens_.finish();
     Arena arena;
     Error error;
-    return parse_all(arena, Cursor::over(tokens_), rule, &error) ? "ok" : error.messages[0].text;
+    return parse_all(arena, Cursor::over(tokens), rule, &error) ? "ok" : error.messages[0].text;
   }
 
  private:
@@ -479,7 +480,7 @@ class DeepInput {
     t.spacing = spacing;
     tokens_.push(t);
   }
-  TokenBuffer tokens_;
+  TokenBufferBuilder tokens_;
 };
 
 // (((1 + 1) + 1) + 1)

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "syntax_dump.h"
+#include "token_buffer_builder.h"
 #include "token_builder.h"
 
 namespace plome::testing {
@@ -21,7 +23,7 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 // Copies tokens, turning the stand-ins for invisible delimiters and `$crate` into what they
 // stand for. Groups may open in one call and close in a later one.
-void copy_tokens(const Token* begin, const Token* end, TokenBuffer& out) {
+void copy_tokens(const Token* begin, const Token* end, TokenBufferBuilder& out) {
   for (const Token* t = begin; t != end; ++t) {
     if (t->is_open() || t->is_ident(kNoneOpen)) {
       out.open_group(t->is_open() ? t->delim : Delimiter::None, t->span);
@@ -88,8 +90,9 @@ std::unique_ptr<SourceTokens> tokens_of(std::string_view source) {
     out->error = out->lexed.error->to_string();
     return out;
   }
-  copy_tokens(out->lexed.tokens.begin(), out->lexed.tokens.end(), out->tokens);
-  out->tokens.finish();
+  TokenBufferBuilder tokens;
+  copy_tokens(out->lexed.tokens.begin(), out->lexed.tokens.end(), tokens);
+  out->tokens = tokens.finish();
   return out;
 }
 
@@ -108,10 +111,11 @@ std::unique_ptr<SourceTokens> nested_tokens(std::string_view open, std::string_v
   const Token* first_seam = find_ident(lexed, kSeam);
   const Token* second_seam = first_seam + 1;
   while (!second_seam->is_ident(kSeam)) ++second_seam;
-  for (size_t i = 0; i < depth; ++i) copy_tokens(lexed.begin(), first_seam, out->tokens);
-  copy_tokens(first_seam + 1, second_seam, out->tokens);
-  for (size_t i = 0; i < depth; ++i) copy_tokens(second_seam + 1, lexed.end(), out->tokens);
-  out->tokens.finish();
+  TokenBufferBuilder tokens;
+  for (size_t i = 0; i < depth; ++i) copy_tokens(lexed.begin(), first_seam, tokens);
+  copy_tokens(first_seam + 1, second_seam, tokens);
+  for (size_t i = 0; i < depth; ++i) copy_tokens(second_seam + 1, lexed.end(), tokens);
+  out->tokens = tokens.finish();
   return out;
 }
 

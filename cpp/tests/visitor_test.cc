@@ -10,7 +10,9 @@
 #include "fold.h"
 #include "lifetimes.h"
 #include "parser.h"
+#include "syntax_dump.h"
 #include "syntax_view.h"
+#include "token_buffer_builder.h"
 
 namespace plome {
 namespace {
@@ -210,7 +212,7 @@ const char* const kEveryKind[] = {
 
 // Rebuilds the lexed tokens with `__open` and `__close` turned into an invisible group.
 TokenBuffer with_invisible_groups(const TokenBuffer& lexed) {
-  TokenBuffer out;
+  TokenBufferBuilder out;
   for (const Token& t : lexed.tokens()) {
     if (t.is_ident("__open"))
       out.open_group(Delimiter::None, t.span);
@@ -221,8 +223,7 @@ TokenBuffer with_invisible_groups(const TokenBuffer& lexed) {
     else
       out.push(t);
   }
-  out.finish();
-  return out;
+  return out.finish();
 }
 
 struct Fixture {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "arena.h"
@@ -22,8 +21,6 @@ constexpr size_t kNodeKindCount = 0
 #define PLOME_NODE(Name) +1
 #include "syntax_kind.def"
     ;
-
-const char* kind_name(NodeKind kind);
 
 struct Node;
 
@@ -48,8 +45,6 @@ struct Node {
   const Node* child(NodeKind k) const;
   // The first token of the node's rendering (searching into sub-nodes), or nullptr.
   const Token* first_token() const;
-  // The last token of the node's rendering, or nullptr.
-  const Token* last_token() const;
 };
 
 // Builds nodes bottom-up. Children go onto one shared stack; finishing a node moves its
@@ -89,12 +84,5 @@ class TreeBuilder {
 
 // A node with the given children, allocated in the arena.
 const Node* make_node(Arena& arena, NodeKind kind, const Element* children, size_t count);
-
-// A copy of the whole tree below `node` whose nodes are all new (tokens are shared: they are
-// immutable).
-const Node* deep_copy(Arena& arena, const Node& node);
-
-// A compact dump for tests: `(PathType (Path (PathSegment Vec (GenericArgs < ... >))))`.
-std::string dump(const Node& node);
 
 }  // namespace plome

@@ -2,36 +2,6 @@
 
 namespace plome {
 
-void TokenBuffer::push_owned(Token token, std::string_view text) {
-  owned_.push_back(OwnedText{tokens_.size(), storage_.size(), text.size()});
-  storage_.insert(storage_.end(), text.begin(), text.end());
-  token.text = std::string_view();
-  tokens_.push_back(token);
-}
-
-void TokenBuffer::open_group(Delimiter delim, Span span) {
-  open_stack_.push_back(tokens_.size());
-  Token open;
-  open.kind = TokenKind::Open;
-  open.delim = delim;
-  open.span = span;
-  tokens_.push_back(open);
-}
-
-void TokenBuffer::close_group() {
-  size_t open_index = open_stack_.back();
-  open_stack_.pop_back();
-  Token close = tokens_[open_index];
-  close.kind = TokenKind::Close;
-  tokens_[open_index].group_len = static_cast<uint32_t>(tokens_.size() - open_index);
-  close.group_len = 0;
-  tokens_.push_back(close);
-}
-
-void TokenBuffer::finish() {
-  for (const OwnedText& t : owned_) tokens_[t.token].text = std::string_view(storage_.data() + t.offset, t.len);
-}
-
 const Token* Cursor::peek_ahead(size_t n) const {
   Cursor c = *this;
   for (; n > 0 && !c.eof(); --n) c = c.next();

@@ -7,43 +7,28 @@
 
 namespace plome {
 
-// Tokens plus the storage their texts point into. Tokens may also point at texts that outlive
-// the buffer (string literals, the caller's input blob).
+// Tokens plus the storage their texts may point into. Tokens may also point at texts that
+// outlive the buffer (string literals, the caller's input blob).
 class TokenBuffer {
  public:
   TokenBuffer() = default;
-  // Takes tokens whose texts outlive the buffer and whose groups already know their lengths.
-  explicit TokenBuffer(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+  // Takes tokens whose groups already know their lengths and whose texts point into `storage`
+  // or outlive the buffer. Moving a vector keeps the address its elements live at.
+  explicit TokenBuffer(std::vector<Token> tokens, std::vector<char> storage = {})
+      : tokens_(std::move(tokens)), storage_(std::move(storage)) {}
   TokenBuffer(const TokenBuffer&) = delete;
   TokenBuffer& operator=(const TokenBuffer&) = delete;
   TokenBuffer(TokenBuffer&&) = default;
   TokenBuffer& operator=(TokenBuffer&&) = default;
-
-  // Appends a token whose text is copied into the buffer's own storage.
-  void push_owned(Token token, std::string_view text);
-  // Appends a token as it is (its text must outlive the buffer).
-  void push(const Token& token) { tokens_.push_back(token); }
-  // Opens a group; close_group() must follow after its contents.
-  void open_group(Delimiter delim, Span span);
-  void close_group();
 
   const std::vector<Token>& tokens() const { return tokens_; }
   size_t size() const { return tokens_.size(); }
   const Token* begin() const { return tokens_.data(); }
   const Token* end() const { return tokens_.data() + tokens_.size(); }
 
-  // Call once all tokens are in: texts stored with push_owned get their final addresses.
-  void finish();
-
  private:
-  struct OwnedText {
-    size_t token, offset, len;
-  };
   std::vector<Token> tokens_;
-  std::vector<size_t> open_stack_;
-  // A vector, not a string: moving it keeps the address that finished tokens point into.
   std::vector<char> storage_;
-  std::vector<OwnedText> owned_;
 };
 
 // A position inside one level of a token stream: `pos` walks towards `end`, which is the Close

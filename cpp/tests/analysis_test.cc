@@ -99,8 +99,8 @@ std::string analyze_text(const char* source, Product product) {
   std::unique_ptr<ParsedInput> input = parse_input(source);
   if (!input->item) return input->error;
   Analysis analysis;
-  std::string panic;
-  if (!analyze(input->arena, *input->item, &analysis, &panic)) return "panic: " + panic;
+  std::string_view panic;
+  if (!analyze(input->arena, *input->item, &analysis, &panic)) return "panic: " + std::string(panic);
   return product_text(input->arena, analysis, product);
 }
 
@@ -255,7 +255,7 @@ TEST(AnalysisTest, CopiedNamesKeepTheirInputSpans) {
   std::unique_ptr<ParsedInput> input = parse_input("struct S<'a, T, U>(&'a T, U);");
   ASSERT_TRUE(input->item) << input->error;
   Analysis a;
-  std::string panic;
+  std::string_view panic;
   ASSERT_TRUE(analyze(input->arena, *input->item, &a, &panic)) << panic;
   ASSERT_EQ(a.static_bounds.size(), 2u);
   EXPECT_EQ(a.name->span, span_of(*input, "S"));
@@ -274,7 +274,7 @@ TEST(AnalysisTest, StructureViewBindsByValue) {
   std::unique_ptr<ParsedInput> input = parse_input("enum E<'a> { A(&'a ()), B { x: u8, y: u8 }, C }");
   ASSERT_TRUE(input->item) << input->error;
   Analysis a;
-  std::string panic;
+  std::string_view panic;
   ASSERT_TRUE(analyze(input->arena, *input->item, &a, &panic)) << panic;
   ASSERT_EQ(a.structure.variants.size(), 3u);
   for (const VariantView& v : a.structure.variants)

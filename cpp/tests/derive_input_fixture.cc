@@ -16,7 +16,7 @@ std::unique_ptr<ParsedInput> parse_input(std::string_view source) {
   }
   Error error;
   input->item = parse_derive_input(input->arena, Cursor::over(input->lexed.tokens), &error);
-  if (!input->item) input->error = "parse error: " + error.messages[0].text;
+  if (!input->item) input->error = "parse error: " + std::string(error.messages[0].text);
   return input;
 }
 

@@ -397,7 +397,7 @@ TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
   const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), &error);
   ASSERT_NE(item, nullptr);
   Analysis analysis;
-  std::string panic;
+  std::string_view panic;
   ASSERT_TRUE(analyze(arena, *item, &analysis, &panic)) << panic;
   ASSERT_EQ(analysis.field_usage.size(), 2u);
 

@@ -89,7 +89,7 @@ std::string shape(const char* source) {
   Arena arena;
   Error error;
   const Node* node = parse_all(arena, Cursor::over(input->tokens), parse_expr, &error);
-  if (!node) return "error: " + error.messages[0].text;
+  if (!node) return "error: " + std::string(error.messages[0].text);
   std::string out;
   bool glue = false;
   append_shape(*node, out, glue);
@@ -469,7 +469,7 @@ class DeepInput {
     TokenBuffer tokens = tokens_.finish();
     Arena arena;
     Error error;
-    return parse_all(arena, Cursor::over(tokens), rule, &error) ? "ok" : error.messages[0].text;
+    return parse_all(arena, Cursor::over(tokens), rule, &error) ? "ok" : std::string(error.messages[0].text);
   }
 
  private:

@@ -128,7 +128,7 @@ std::string parse_dump(const SourceTokens& input, Rule rule) {
   const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, &error);
   if (node) return dump(*node);
   const ErrorMessage& m = error.messages[0];
-  return "error: " + m.text + " @ " + describe_position(input.tokens, m.start);
+  return "error: " + std::string(m.text) + " @ " + describe_position(input.tokens, m.start);
 }
 
 std::string round_trip_mismatch(std::string_view source, Rule rule) {
@@ -140,7 +140,7 @@ std::string round_trip_mismatch(const SourceTokens& input, Rule rule) {
   Arena arena;
   Error error;
   const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, &error);
-  if (!node) return "parse error: " + error.messages[0].text;
+  if (!node) return "parse error: " + std::string(error.messages[0].text);
   TokenBuilder out(arena);
   out.append(*node);
   const std::vector<Token>& want = input.tokens.tokens();

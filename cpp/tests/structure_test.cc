@@ -26,7 +26,7 @@ Walked walk_item(const char* source) {
   Walked w{parse_input(source), {}};
   EXPECT_TRUE(w.input->item) << w.input->error;
   if (!w.input->item) return w;
-  std::string error;
+  std::string_view error;
   std::optional<StructureView> view = build_structure(w.input->arena, *w.input->item, &error);
   EXPECT_TRUE(view) << error;
   if (view) w.view = std::move(*view);
@@ -93,7 +93,7 @@ TEST(StructureTest, BindingStyles) {
 TEST(StructureTest, UnionIsRefused) {
   std::unique_ptr<ParsedInput> input = parse_input("union U<'a, 'b> { a: &'a u8, b: &'b u8 }");
   ASSERT_TRUE(input->item) << input->error;
-  std::string error;
+  std::string_view error;
   EXPECT_FALSE(build_structure(input->arena, *input->item, &error));
   EXPECT_EQ(error, "unexpected unsupported untagged union");
 }

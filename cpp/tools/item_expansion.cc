@@ -65,16 +65,16 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
   if (!parsed) {
     result.outcome = Outcome::ParseError;
     for (const ErrorMessage& m : error.messages)
-      result.messages.push_back({m.text, place(file, origin, item, m.start)});
+      result.messages.push_back({std::string(m.text), place(file, origin, item, m.start)});
     return result;
   }
   Expansion expansion = plomeable_derive_impl(arena, *parsed);
   if (expansion.panic) {
-    const std::string& panic = *expansion.panic;
+    std::string_view panic = *expansion.panic;
     bool union_panic = item.kind == ItemKind::Union && panic.size() >= kUnionPanicEnd.size() &&
                        panic.compare(panic.size() - kUnionPanicEnd.size(), kUnionPanicEnd.size(), kUnionPanicEnd) == 0;
     result.outcome = union_panic ? Outcome::UnionPanic : Outcome::Panic;
-    result.messages.push_back({panic, file.positions[item.keyword]});
+    result.messages.push_back({std::string(panic), file.positions[item.keyword]});
     return result;
   }
   std::vector<std::pair<std::string, Span>> errors;

@@ -2,8 +2,6 @@
 // form chosen.
 #include "analysis.h"
 
-#include <string>
-
 #include "parser.h"
 #include "syntax_view.h"
 #include "token_builder.h"
@@ -26,7 +24,7 @@ void collect_impl_params(Arena& arena, const Node* generics, Analysis& a) {
 }
 
 // Step 2. Step 1 only makes type parameters, so the panic guards a broken invariant.
-bool collect_type_param_names(Analysis& a, std::string* panic) {
+bool collect_type_param_names(Analysis& a, std::string_view* panic) {
   for (const Node* param : a.impl_params) {
     if (!param->is(NodeKind::TypeParam)) {
       *panic = "internal error: entered unreachable code";
@@ -46,7 +44,7 @@ void collect_where_predicates(const Node* where_clause, Analysis& a) {
 
 // `P: 'static`, parsed like any predicate. P is the input's own token, keeping its span; the
 // tokens live in the arena as long as the nodes that point at them.
-const Node* static_bound(Arena& arena, const Token& param_name, std::string* panic) {
+const Node* static_bound(Arena& arena, const Token& param_name, std::string_view* panic) {
   TokenBuilder b(arena);
   b.token(param_name);
   b.punct(":");
@@ -57,13 +55,13 @@ const Node* static_bound(Arena& arena, const Token& param_name, std::string* pan
   Error error;
   const Node* predicate = parse_where_predicate_tokens(arena, Cursor{tokens, tokens + built.size()}, &error);
   if (!predicate)
-    *panic = "internal error: the bound `" + std::string(param_name.text) +
-             ": 'static` did not parse: " + error.messages[0].text;
+    *panic = arena.concat(
+        {"internal error: the bound `", param_name.text, ": 'static` did not parse: ", error.messages[0].text});
   return predicate;
 }
 
 // Step 4.
-bool make_static_bounds(Arena& arena, Analysis& a, std::string* panic) {
+bool make_static_bounds(Arena& arena, Analysis& a, std::string_view* panic) {
   for (const Token* name : a.type_param_names) {
     const Node* predicate = static_bound(arena, *name, panic);
     if (!predicate) return false;
@@ -88,11 +86,11 @@ size_t declarations_depth(const Node* generics, const Node* where_clause) {
 }
 
 // Step 8: a union stops the invocation here, before the lifetimes are counted.
-bool build_view(Arena& arena, const Node& item, Analysis& a, std::string* panic) {
-  std::string error;
+bool build_view(Arena& arena, const Node& item, Analysis& a, std::string_view* panic) {
+  std::string_view error;
   std::optional<StructureView> view = build_structure(arena, item, &error);
   if (!view) {
-    *panic = "the structure walker could not build its view of the item: Error(\"" + error + "\")";
+    *panic = arena.concat({"the structure walker could not build its view of the item: Error(\"", error, "\")"});
     return false;
   }
   a.structure = std::move(*view);
@@ -111,9 +109,9 @@ void check_fields(Analysis& a) {
   }
 }
 
-bool make_lt(Arena& arena, const std::string& text, LifetimeText* lt, std::string* panic) {
+bool make_lt(Arena& arena, std::string_view text, LifetimeText* lt, std::string_view* panic) {
   if (!is_lifetime_text(text)) {
-    *panic = "\"" + text + "\" is not a valid lifetime";
+    *panic = arena.concat({"\"", text, "\" is not a valid lifetime"});
     return false;
   }
   *lt = custom_lt(arena, text);
@@ -121,10 +119,12 @@ bool make_lt(Arena& arena, const std::string& text, LifetimeText* lt, std::strin
 }
 
 // Step 10: {LT} has n underscores, {LT2} one more, so neither is declared by any binder.
-bool make_fresh_lts(Arena& arena, Analysis& a, std::string* panic) {
-  std::string underscores(a.depth, '_');
-  return make_lt(arena, "'" + underscores + "plome", &a.lt, panic) &&
-         make_lt(arena, "'_" + underscores + "plome", &a.lt2, panic);
+bool make_fresh_lts(Arena& arena, Analysis& a, std::string_view* panic) {
+  char* underscores = arena.make_array<char>(a.depth);
+  for (size_t i = 0; i < a.depth; ++i) underscores[i] = '_';
+  std::string_view n_underscores(underscores, a.depth);
+  return make_lt(arena, arena.concat({"'", n_underscores, "plome"}), &a.lt, panic) &&
+         make_lt(arena, arena.concat({"'_", n_underscores, "plome"}), &a.lt2, panic);
 }
 
 // `#[plome(prove_covariance_manually)]` with any delimiter; every other shape counts for
@@ -147,7 +147,7 @@ Form choose_form(const Node& item, const Node* generics) {
 
 }  // namespace
 
-bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string* panic) {
+bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_view* panic) {
   Analysis& a = *analysis;
   const Node* generics = item_generics(item);
   const Node* where_clause = item_where_clause(item);

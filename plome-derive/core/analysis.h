@@ -2,7 +2,6 @@
 // chosen. The analysis decides; the forms only write tokens.
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +43,6 @@ struct Analysis {
 
 // Runs the analysis of a parsed item and chooses its form. Returns false with *panic set when
 // the invocation must stop: a union, or an internal consistency failure.
-bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string* panic);
+bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_view* panic);
 
 }  // namespace plome

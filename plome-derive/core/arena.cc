@@ -42,4 +42,16 @@ std::string_view Arena::copy_text(std::string_view text) {
   return std::string_view(p, text.size());
 }
 
+std::string_view Arena::concat(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (std::string_view part : parts) size += part.size();
+  char* p = make_array<char>(size);
+  char* at = p;
+  for (std::string_view part : parts) {
+    if (!part.empty()) std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  }
+  return std::string_view(p, size);
+}
+
 }  // namespace plome

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 namespace plome {
@@ -24,6 +25,9 @@ class Arena {
 
   // A copy of `text` that lives as long as the arena.
   std::string_view copy_text(std::string_view text);
+  // The parts joined into one text that lives as long as the arena: the core's messages and
+  // made-up names are built this way, with no string type of their own.
+  std::string_view concat(std::initializer_list<std::string_view> parts);
 
  private:
   // Each block starts with a pointer to the block allocated before it.

@@ -2,7 +2,7 @@
 // into `::core::compile_error! { "..." }` invocations.
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "token.h"
@@ -11,8 +11,9 @@ namespace plome {
 
 class TokenBuilder;
 
+// The text is a literal or arena text: an Error lives no longer than the invocation's arena.
 struct ErrorMessage {
-  std::string text;
+  std::string_view text;
   Span start = kCallSite;
   Span end = kCallSite;
 };
@@ -20,10 +21,7 @@ struct ErrorMessage {
 struct Error {
   std::vector<ErrorMessage> messages;  // never empty once made
 
-  static Error at(Span span, std::string text) { return Error{{ErrorMessage{std::move(text), span, span}}}; }
-  static Error between(Span start, Span end, std::string text) {
-    return Error{{ErrorMessage{std::move(text), start, end}}};
-  }
+  static Error at(Span span, std::string_view text) { return Error{{ErrorMessage{text, span, span}}}; }
 };
 
 // Appends one `::core::compile_error! { "message" }` per message, in order. The path and the

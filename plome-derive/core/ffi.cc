@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +18,12 @@ using namespace plome;
 // Owns what PlomeOutput points into until plome_output_free.
 struct OutputStorage {
   std::vector<PlomeOutToken> tokens;
-  std::string text;
+  std::vector<char> text;
   size_t symbol_count = 0;
-  std::string message;
+  std::vector<char> message;
 };
+
+void append(std::vector<char>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
 // Returns false when the records are not a balanced stream (the compiler never hands one over).
 bool read_input(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
@@ -72,7 +73,7 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
 class SymbolTable {
  public:
   // Room for max_symbols symbols, taken from the arena: a table at most half full.
-  SymbolTable(Arena& arena, size_t max_symbols, std::string& text) : text_(text) {
+  SymbolTable(Arena& arena, size_t max_symbols, std::vector<char>& text) : text_(text) {
     while (mask_ + 1 < 2 * max_symbols) mask_ = 2 * mask_ + 1;
     slots_ = arena.make_array<uint32_t>(mask_ + 1);
     std::memset(slots_, 0, (mask_ + 1) * sizeof(uint32_t));
@@ -85,7 +86,7 @@ class SymbolTable {
       if (slots_[i] == 0) {
         symbols_[count_] = Symbol{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())};
         slots_[i] = static_cast<uint32_t>(++count_);
-        text_.append(name.data(), name.size());
+        append(text_, name);
       }
       const Symbol& s = symbols_[slots_[i] - 1];
       if (std::string_view(text_.data() + s.offset, s.len) == name) {
@@ -111,7 +112,7 @@ class SymbolTable {
     return n * 0x9E3779B1u ^ static_cast<unsigned char>(s[0]) * 0x85EBCA77u ^
            static_cast<unsigned char>(s[n / 2]) * 0xC2B2AE3Du ^ static_cast<unsigned char>(s[n - 1]) * 0x27D4EB2Fu;
   }
-  std::string& text_;
+  std::vector<char>& text_;
   size_t mask_ = 15;
   uint32_t* slots_ = nullptr;  // symbol number + 1; 0 for an empty slot
   Symbol* symbols_ = nullptr;
@@ -149,7 +150,7 @@ void write_output(Arena& arena, const std::vector<Token>& tokens, OutputStorage&
         case TokenKind::Literal:
           r->text_offset = static_cast<uint32_t>(out.text.size());
           r->text_len = static_cast<uint32_t>(t.text.size());
-          out.text.append(t.text.data(), t.text.size());
+          append(out.text, t.text);
           break;
         case TokenKind::Open:
         case TokenKind::Close: r->flag = static_cast<uint8_t>(t.delim); break;
@@ -190,14 +191,14 @@ extern "C" void plome_derive_expand(const PlomeInToken* records, size_t count, c
   try {
     std::vector<Token> tokens;
     if (!read_input(records, count, text, text_len, tokens)) {
-      storage->message = "plome-derive: malformed token stream handed to the core";
+      append(storage->message, "plome-derive: malformed token stream handed to the core");
       return fill(out, storage, PLOME_STATUS_PANIC);
     }
     TokenBuffer input(std::move(tokens));
     Arena arena;
     Expansion expansion = plomeable_derive(arena, input);
     if (expansion.panic) {
-      storage->message = std::move(*expansion.panic);
+      append(storage->message, *expansion.panic);
       return fill(out, storage, PLOME_STATUS_PANIC);
     }
     write_output(arena, expansion.tokens, *storage);

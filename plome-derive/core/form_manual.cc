@@ -4,7 +4,7 @@
 // `'static` implement the trait with its type with {LT} as `Output`, and of any other field that
 // it be `'static`. A field that names type parameters asks the same in the impl's where clause,
 // where the compiler checks it for the type parameters that each use of the impl supplies.
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms.h"
@@ -49,19 +49,19 @@ FieldTypes field_types(Arena& arena, const Analysis& analysis, const Node& ty, F
 
 // Parses a field predicate's tokens as one where predicate. The parsed predicate points into its
 // tokens, so they are stored in the arena, which outlives the writing of the item.
-const Node* parse_predicate(Arena& arena, const std::vector<Token>& tokens, std::string* panic) {
+const Node* parse_predicate(Arena& arena, const std::vector<Token>& tokens, std::string_view* panic) {
   Token* stored = arena.make_array<Token>(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
   Error error;
   const Node* predicate = parse_where_predicate_tokens(arena, Cursor{stored, stored + tokens.size()}, &error);
   if (!predicate) {
-    *panic = "internal error: a field predicate does not parse";
-    if (!error.messages.empty()) *panic += ": " + error.messages.front().text;
+    std::string_view what = "internal error: a field predicate does not parse";
+    *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
   }
   return predicate;
 }
 
-const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTypes types, std::string* panic) {
+const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTypes types, std::string_view* panic) {
   // {FIELD_TYPE_STATIC}: plome::Plomeable<{LT}, Output = {FIELD_TYPE_LT}>
   TokenBuilder tokens(arena);
   tokens.append(*types.static_ty);
@@ -79,7 +79,7 @@ const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTyp
   return parse_predicate(arena, tokens.tokens(), panic);
 }
 
-const Node* static_predicate(Arena& arena, FieldTypes types, std::string* panic) {
+const Node* static_predicate(Arena& arena, FieldTypes types, std::string_view* panic) {
   // {FIELD_TYPE_STATIC}: 'static
   TokenBuilder tokens(arena);
   tokens.append(*types.static_ty);
@@ -136,7 +136,7 @@ void emit_arm(const std::vector<Token>& pattern, const std::vector<Token>& check
 
 // One field's predicate, if it names type parameters, and its check statement.
 bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& binding, FieldParamUsage usage,
-                     FieldDemands& demands, VariantChecks& checks, std::string* panic) {
+                     FieldDemands& demands, VariantChecks& checks, std::string_view* panic) {
   FieldTypes types = field_types(arena, analysis, field_type(*binding.field), usage);
   if (usage.uses_type_params) {
     const Node* predicate =
@@ -154,7 +154,7 @@ bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& bind
 // The demands of one variant: its bindings' predicates, then its self arm and its output arm.
 // `record` is the position in the field usage list, which holds one record per binding.
 bool collect_variant(Arena& arena, const Analysis& analysis, const VariantView& variant, size_t* record,
-                     FieldDemands& demands, std::string* panic) {
+                     FieldDemands& demands, std::string_view* panic) {
   VariantChecks checks(arena);
   for (const Binding& binding : variant.bindings) {
     if (*record >= analysis.field_usage.size()) {
@@ -351,7 +351,7 @@ void emit_item(const Analysis& analysis, const FieldDemands& demands, TokenBuild
 
 }  // namespace
 
-bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, std::string* panic) {
+bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, std::string_view* panic) {
   FieldDemands demands(arena);
   size_t record = 0;
   for (const VariantView& variant : analysis.structure.variants)

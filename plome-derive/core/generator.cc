@@ -9,8 +9,8 @@ namespace plome {
 
 Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
   Analysis analysis;
-  std::string panic;
-  if (!analyze(arena, item, &analysis, &panic)) return Expansion{{}, std::move(panic)};
+  std::string_view panic;
+  if (!analyze(arena, item, &analysis, &panic)) return Expansion{{}, panic};
   TokenBuilder out(arena);
   // An impl is about 150 tokens plus a few per field.
   out.reserve(192);
@@ -21,7 +21,7 @@ Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
           Error::at(analysis.generics_span, "derive(Plomeable) cannot have multiple lifetime parameters"), out);
       break;
     case Form::Manual:
-      if (!emit_manual(arena, analysis, out, &panic)) return Expansion{{}, std::move(panic)};
+      if (!emit_manual(arena, analysis, out, &panic)) return Expansion{{}, panic};
       break;
     case Form::Automatic: emit_automatic(analysis, out); break;
   }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "arena.h"
@@ -12,10 +12,10 @@
 namespace plome {
 
 // What one invocation hands back: the output tokens, or the message of a panic (a union, or an
-// internal consistency failure), which the Rust side raises.
+// internal consistency failure), which the Rust side raises. Both live in the invocation's arena.
 struct Expansion {
   std::vector<Token> tokens;
-  std::optional<std::string> panic;
+  std::optional<std::string_view> panic;
 };
 
 // The entry: parses the item; a parse failure becomes compile-error tokens, anything else goes

@@ -81,25 +81,30 @@ bool Parser::leave_group() {
 }
 
 bool Parser::error_at(const Token* token, std::string_view message) {
-  if (!error_) error_ = Error::at(token ? token->span : kCallSite, std::string(message));
+  if (!error_) error_ = Error::at(token ? token->span : kCallSite, arena_.copy_text(message));
   return false;
 }
 
 bool Parser::error_here(std::string_view message) {
+  if (error_) return false;
   const Cursor& c = scope();
   // At the end of a group, point at the group (its closing delimiter); at the end of the whole
   // input, at the derive's call site.
   const Token* at = c.eof() ? (scopes_.size() > 1 ? c.end : nullptr) : c.pos;
   if (c.eof() && message.substr(0, 8) == "expected")
-    return error_at(at, "unexpected end of input, " + std::string(message));
+    return error_at(at, arena_.concat({"unexpected end of input, ", message}));
   return error_at(at, message);
 }
 
-bool Parser::error_expected(std::string_view what) { return error_here("expected " + std::string(what)); }
+bool Parser::error_expected(std::string_view what) {
+  if (failed()) return false;
+  return error_here(arena_.concat({"expected ", what}));
+}
 
 bool Parser::enter_nesting(std::string_view what) {
   if (++nesting_ <= kMaxNesting) return true;
-  return error_here(std::string(what) + " nested too deeply");
+  if (failed()) return false;
+  return error_here(arena_.concat({what, " nested too deeply"}));
 }
 
 const Node* parse_all(Arena& arena, Cursor input, bool (*rule)(Parser&), Error* error) {

@@ -149,21 +149,21 @@ void emit_make_signature_from(TokenBuilder& out) {
   out.ident("Self");
 }
 
-std::string transform_mut_param_name(const TypeParamSet& type_params) {
-  std::string name = "F";
-  while (type_params.count(name)) name.insert(0, 1, '_');
+std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params) {
+  std::string_view name = "F";
+  while (type_params.count(name)) name = arena.concat({"_", name});
   return name;
 }
 
 void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
-  std::string f_type = transform_mut_param_name(analysis.type_params);
+  std::string_view f_type = transform_mut_param_name(out.arena(), analysis.type_params);
   // #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
   // where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
   emit_inline(out);
   out.ident("fn");
   out.ident("transform_mut");
   out.punct("<");
-  out.ident_copy(f_type);
+  out.ident(f_type);
   out.punct(">");
   out.open(Delimiter::Paren);
   out.punct("&");
@@ -173,10 +173,10 @@ void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
   out.punct(",");
   out.ident("f");
   out.punct(":");
-  out.ident_copy(f_type);
+  out.ident(f_type);
   out.close();
   out.ident("where");
-  out.ident_copy(f_type);
+  out.ident(f_type);
   out.punct(":");
   out.lifetime(kStaticLt.text, kStaticLt.span);
   out.punct("+");

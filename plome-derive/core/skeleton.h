@@ -3,7 +3,7 @@
 // every form, and the `::core` paths. Each function is a straight run of builder calls.
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis.h"
@@ -58,7 +58,7 @@ void emit_transform_mut_cast_body(TokenBuilder& out);
 // that declares the item's type parameters, and a method may not redeclare one of them, so the
 // name is `F` unless a type parameter is called `F`; then the first of `_F`, `__F`, ... that
 // none of them bears.
-std::string transform_mut_param_name(const TypeParamSet& type_params);
+std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params);
 
 // `::core::mem::transmute`. The leading `::` and `core` resolve at the mixed site: with the
 // caller's span, an edition-2015 crate would look for `core` in its own crate root.

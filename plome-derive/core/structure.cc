@@ -1,12 +1,21 @@
 #include "structure.h"
 
-#include <string>
-
 #include "syntax_view.h"
 
 namespace plome {
 
 namespace {
+
+// `__binding_N`, in the arena.
+std::string_view binding_name(Arena& arena, size_t n) {
+  char digits[20];
+  size_t at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  return arena.concat({"__binding_", std::string_view(digits + at, sizeof digits - at)});
+}
 
 FieldsShape shape_of(const Node* fields) {
   if (!fields) return FieldsShape::Unit;
@@ -21,9 +30,8 @@ VariantView make_variant(Arena& arena, const Token* prefix, const Token* name, c
   if (!fields) return variant;
   NodeKind field_kind = variant.shape == FieldsShape::Named ? NodeKind::NamedField : NodeKind::TupleField;
   for (const Node& field : children_of(*fields, field_kind)) {
-    std::string name_text = "__binding_" + std::to_string(variant.bindings.size());
     Binding binding;
-    binding.name = arena.copy_text(name_text);
+    binding.name = binding_name(arena, variant.bindings.size());
     binding.span = call_site_located_at(field.first_token()->span);
     binding.field = &field;
     variant.bindings.push_back(binding);
@@ -47,7 +55,7 @@ void append_binding(const Binding& binding, TokenBuilder& out) {
 
 }  // namespace
 
-std::optional<StructureView> build_structure(Arena& arena, const Node& item, std::string* error) {
+std::optional<StructureView> build_structure(Arena& arena, const Node& item, std::string_view* error) {
   if (item.is(NodeKind::UnionItem)) {
     *error = "unexpected unsupported untagged union";
     return std::nullopt;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +35,7 @@ struct StructureView {
 
 // Builds the view of a StructItem or EnumItem; every binding binds by `ref`. A union is
 // refused: the result is empty and *error is "unexpected unsupported untagged union".
-std::optional<StructureView> build_structure(Arena& arena, const Node& item, std::string* error);
+std::optional<StructureView> build_structure(Arena& arena, const Node& item, std::string_view* error);
 
 // Sets the style of every binding of the view.
 void bind_all(StructureView& view, BindingStyle style);

@@ -1,7 +1,5 @@
 #include "token_builder.h"
 
-#include <string>
-
 namespace plome {
 
 namespace {
@@ -14,11 +12,22 @@ Token make(TokenKind kind, std::string_view text, Span span) {
   return t;
 }
 
+// The escape of a character that a string literal cannot hold as it is, or nullptr.
+const char* escape_of(char c) {
+  switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    case '\0': return "\\0";
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 void TokenBuilder::ident(std::string_view text, Span span) { tokens_.push_back(make(TokenKind::Ident, text, span)); }
-
-void TokenBuilder::ident_copy(std::string_view text, Span span) { ident(arena_.copy_text(text), span); }
 
 void TokenBuilder::punct(std::string_view chars, Span span) {
   for (size_t i = 0; i < chars.size(); ++i) {
@@ -36,20 +45,22 @@ void TokenBuilder::lifetime(std::string_view text, Span span) {
 }
 
 void TokenBuilder::string_literal(std::string_view value, Span span) {
-  std::string text = "\"";
+  // Every escape is two characters, so the text's length is known before it is written.
+  size_t size = value.size() + 2;
+  for (char c : value) size += escape_of(c) ? 1 : 0;
+  char* text = arena_.make_array<char>(size);
+  char* at = text;
+  *at++ = '"';
   for (char c : value) {
-    switch (c) {
-      case '"': text += "\\\""; break;
-      case '\\': text += "\\\\"; break;
-      case '\n': text += "\\n"; break;
-      case '\r': text += "\\r"; break;
-      case '\t': text += "\\t"; break;
-      case '\0': text += "\\0"; break;
-      default: text += c;
+    if (const char* escape = escape_of(c)) {
+      *at++ = escape[0];
+      *at++ = escape[1];
+    } else {
+      *at++ = c;
     }
   }
-  text += '"';
-  tokens_.push_back(make(TokenKind::Literal, arena_.copy_text(text), span));
+  *at = '"';
+  tokens_.push_back(make(TokenKind::Literal, std::string_view(text, size), span));
 }
 
 void TokenBuilder::open(Delimiter delim, Span span) {

@@ -15,13 +15,14 @@ class TokenBuilder {
  public:
   explicit TokenBuilder(Arena& arena) : arena_(arena) {}
 
+  // The arena that new token texts live in.
+  Arena& arena() { return arena_; }
+
   // Room for n tokens, so that a builder that will write a whole impl grows without copies.
   void reserve(size_t n) { tokens_.reserve(n); }
 
   // A new identifier. The text must outlive the builder (a string literal or arena text).
   void ident(std::string_view text, Span span = kCallSite);
-  // A new identifier whose text is copied first.
-  void ident_copy(std::string_view text, Span span = kCallSite);
   // Punctuation of one or more characters: each joint with the next, the last one alone.
   void punct(std::string_view chars, Span span = kCallSite);
   // A lifetime from its full text ("'plome"): an apostrophe joint with the identifier.

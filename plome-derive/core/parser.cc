@@ -9,6 +9,52 @@ Parser::Parser(Arena& arena, Cursor input) : arena_(arena), tree_(arena) {
   tree_.reserve(static_cast<size_t>(input.end - input.pos));
 }
 
+const Token* Parser::peek(size_t n) const { return scope().peek(n); }
+
+bool Parser::at_punct(char c, size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_punct(c);
+}
+
+void Parser::bump() {
+  Cursor& c = scope();
+  if (c.eof()) return;
+  tree_.token(c.pos);
+  ++c.pos;
+}
+
+bool Parser::eat_punct(char c) {
+  if (!at_punct(c)) return false;
+  bump();
+  return true;
+}
+
+bool Parser::at_word(std::string_view word, size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_ident(word);
+}
+
+bool Parser::at_ident(size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_ident();
+}
+
+bool Parser::at_literal(size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_literal();
+}
+
+bool Parser::at_open(Delimiter d, size_t n) const {
+  const Token* t = peek(n);
+  return t && t->is_open(d);
+}
+
+bool Parser::eat_word(std::string_view word) {
+  if (!at_word(word)) return false;
+  bump();
+  return true;
+}
+
 bool Parser::at_op(std::string_view op, size_t n) const {
   for (size_t i = 0; i < op.size(); ++i) {
     const Token* t = peek(n + i);

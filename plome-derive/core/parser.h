@@ -28,34 +28,22 @@ class Parser {
   TreeBuilder& tree() { return tree_; }
 
   // ---- Looking at the current level ----
+  // The lookahead and eat_* helpers are defined out of line: the grammar calls them from
+  // hundreds of places, and inlined there they cost a tenth of the core's compile time (every
+  // user's cold build) to save a few percent of its run time.
   bool at_end() const { return scope().eof(); }
   // The n-th token tree ahead at this level (a group is one), or nullptr.
-  const Token* peek(size_t n = 0) const { return scope().peek(n); }
-  bool at_punct(char c, size_t n = 0) const {
-    const Token* t = peek(n);
-    return t && t->is_punct(c);
-  }
+  const Token* peek(size_t n = 0) const;
+  bool at_punct(char c, size_t n = 0) const;
   // A run of punctuation written joint, such as "::", "->", "..=" (all but the last joint).
   bool at_op(std::string_view op, size_t n = 0) const;
   // An identifier with this exact text.
-  bool at_word(std::string_view word, size_t n = 0) const {
-    const Token* t = peek(n);
-    return t && t->is_ident(word);
-  }
+  bool at_word(std::string_view word, size_t n = 0) const;
   // Any identifier token.
-  bool at_ident(size_t n = 0) const {
-    const Token* t = peek(n);
-    return t && t->is_ident();
-  }
-  bool at_lifetime(size_t n = 0) const;                      // `'` joint, then an identifier
-  bool at_literal(size_t n = 0) const {
-    const Token* t = peek(n);
-    return t && t->is_literal();
-  }
-  bool at_open(Delimiter d, size_t n = 0) const {
-    const Token* t = peek(n);
-    return t && t->is_open(d);
-  }
+  bool at_ident(size_t n = 0) const;
+  bool at_lifetime(size_t n = 0) const;  // `'` joint, then an identifier
+  bool at_literal(size_t n = 0) const;
+  bool at_open(Delimiter d, size_t n = 0) const;
 
   // ---- Building the tree ----
   void start(NodeKind kind) { tree_.start(kind); }
@@ -63,28 +51,15 @@ class Parser {
   void start_at(TreeBuilder::Checkpoint at, NodeKind kind) { tree_.start_at(at, kind); }
   const Node* finish() { return tree_.finish(); }
   // Moves the current token (not a group) into the open node.
-  void bump() {
-    Cursor& c = scope();
-    if (c.eof()) return;
-    tree_.token(c.pos);
-    ++c.pos;
-  }
+  void bump();
   // bump() n times (the tokens of a joint operator).
   void bump_n(size_t n);
   // Moves the current token tree, a whole group included, into the open node as raw tokens.
   void bump_tree();
   // bump() if the current token is the punctuation c / the word w; says whether it did.
-  bool eat_punct(char c) {
-    if (!at_punct(c)) return false;
-    bump();
-    return true;
-  }
+  bool eat_punct(char c);
   bool eat_op(std::string_view op);
-  bool eat_word(std::string_view word) {
-    if (!at_word(word)) return false;
-    bump();
-    return true;
-  }
+  bool eat_word(std::string_view word);
   // As eat_*, but a mismatch is an error "expected <what>".
   bool expect_punct(char c, std::string_view what);
   bool expect_op(std::string_view op, std::string_view what);

@@ -7,6 +7,5 @@
 #include <initializer_list>
 #include <new>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>

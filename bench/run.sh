@@ -11,7 +11,7 @@
 # script compiling two translation units that include the core's standard headers and nothing
 # else (bench/cxx-floor-derive).
 #
-#   bash bench/run.sh [--smoke]
+#   bash bench/run.sh [--smoke | --build-instructions]
 #
 # Prints one table: the cold build of the derive crate as the only dependency of a fresh crate
 # (`cargo build -j2`, dev profile, empty target directory), the compiler's macro-expansion pass
@@ -21,7 +21,9 @@
 # one item. Everything the compiler runs is pinned to two cores; the workload compilations stop
 # after macro expansion and name resolution (--emit=dep-info). Work files go to target/bench
 # (or $PLOME_BENCH_DIR). --smoke runs tiny workloads once each: a check that every step works,
-# whose figures mean nothing.
+# whose figures mean nothing. --build-instructions adds the instructions of each whole cold build
+# (every process cargo starts, under callgrind): unlike times, they do not move with the load of
+# a shared machine. It takes about ten minutes more on two cores; --smoke counts the no-op's only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench=$root/bench
@@ -33,8 +35,12 @@ runs=5
 cold_runs=3
 field_sizes="1 10 100 1000 5000"
 variant_sizes="1 10 100 1000 10000 20000"
+build_instruction_derives=""
 if [ "${1:-}" = --smoke ]; then
   items=20 rss_items=40 runs=1 cold_runs=1 field_sizes="1 50" variant_sizes="1 100"
+  build_instruction_derives="noop"
+elif [ "${1:-}" = --build-instructions ] && [ $# -eq 1 ]; then
+  build_instruction_derives="noop cxx usual plome"
 elif [ $# -gt 0 ]; then
   sed -n '2,/^set/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//' >&2
   exit 2
@@ -110,6 +116,17 @@ cold_build() {
   awk '{printf "%s %.2f\n", $1, $2 + $3}' "$dir/time.txt"
 }
 
+# build_instructions DERIVE: millions of instructions of a cold build of the derive for a fresh
+# crate, summed over every process the build starts.
+build_instructions() {
+  local dir=$work/cold-$1 out=$work/cold-$1/callgrind
+  rm -rf "$dir/target" "$out"
+  mkdir -p "$out"
+  (cd "$dir" && valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$out/%p.out" \
+    cargo build -j2 --quiet >"$out/log" 2>&1)
+  cat "$out"/*.out | awk '/^summary:/ {n += $2} END {printf "%d\n", n / 1e6}'
+}
+
 # prepare_workload NAME DERIVE SOURCE: a workload crate built once through bench/rustc-wrapper.sh,
 # which records the compiler's arguments in NAME/args.
 prepare_workload() {
@@ -166,9 +183,9 @@ peak_mib() {
   awk '{printf "%.0f\n", $1 / 1024}' "$work/$1/rss.txt"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2fx", a / b}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.2fx", a / b}'; }
 # verdict VALUE BASE LIMIT: "ok" when VALUE <= LIMIT * BASE.
-verdict() { awk -v a="$1" -v b="$2" -v l="$3" 'BEGIN {print (a <= l * b) ? "ok" : "MISSED"}'; }
+verdict() { awk -v a="$1" -v b="$2" -v l="$3" 'BEGIN {if (a == "-" || b == "-") print "-"; else print (a <= l * b) ? "ok" : "MISSED"}'; }
 
 # ---- Workloads and the fixed-output derive ----
 echo "== workloads: $items and $rss_items mixed items"
@@ -208,6 +225,20 @@ for derive in $cold_derives; do
   cold_wall[$derive]=$(awk '{print $1}' "$work/cold-$derive/runs.txt" | median)
   cold_cpu[$derive]=$(awk '{print $2}' "$work/cold-$derive/runs.txt" | median)
 done
+# After the timed builds, so as not to disturb them; the counts do not depend on the cores, so
+# the builds run side by side.
+declare -A cold_instr=([noop]=- [cxx]=- [usual]=- [plome]=-)
+if [ -n "$build_instruction_derives" ]; then
+  echo "== instructions of whole cold builds: $build_instruction_derives"
+  for derive in $build_instruction_derives; do
+    build_instructions "$derive" >"$work/cold-$derive/instructions.txt" &
+  done
+  wait
+  for derive in $build_instruction_derives; do
+    cold_instr[$derive]=$(cat "$work/cold-$derive/instructions.txt")
+    [ -n "${cold_instr[$derive]}" ] || { echo "the counted cold build of $derive failed" >&2; exit 1; }
+  done
+fi
 
 # ---- Expansion ----
 echo "== expansion: time, instructions and memory"
@@ -278,6 +309,8 @@ row "cold build, wall (s)" "${cold_wall[noop]}" "${cold_wall[cxx]}" - "${cold_wa
   "${cold_wall[plome]}" "≤ 0.3x usual: $(verdict "${cold_wall[plome]}" "${cold_wall[usual]}" 0.3)"
 row "cold build, CPU (s)" "${cold_cpu[noop]}" "${cold_cpu[cxx]}" - "${cold_cpu[usual]}" \
   "${cold_cpu[plome]}" "≤ 0.4x usual: $(verdict "${cold_cpu[plome]}" "${cold_cpu[usual]}" 0.4)"
+row "cold build, instructions (M)" "${cold_instr[noop]}" "${cold_instr[cxx]}" - "${cold_instr[usual]}" \
+  "${cold_instr[plome]}" "(CPU ≤ 0.4x usual: $(verdict "${cold_instr[plome]}" "${cold_instr[usual]}" 0.4))"
 row "expand_crate, $items items (s)" "${expand_s[noop]}" - "${expand_s[fixed]}" "${expand_s[usual]}" \
   "${expand_s[plome]}" "≤ 1.5x fixed: $(verdict "${expand_s[plome]}" "${expand_s[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${expand_s[plome]}" "${expand_s[usual]}" 0.2)"
 row "instructions per derive call" "${instr_per_call[noop]}" - "${instr_per_call[fixed]}" \

@@ -11,8 +11,9 @@ use std::fs;
 use std::path::Path;
 use std::process::{self, Child, Command, Stdio};
 
-/// Measured with bench/run.sh and cpp/bench: -O1 runs the core as fast as -O2 and compiles it
-/// in four fifths of the time; -O0 compiles in 70% of the time of -O1 but runs ten times slower.
+/// Measured in instructions (callgrind, g++ 12): against -O1, -O2 makes compiling the core cost
+/// half as much again for a core a tenth faster; -O0 saves a fifth of the compile and runs the
+/// core six times slower, which every derive call would pay.
 const OPT_LEVEL: &str = "-O1";
 const LIBRARY: &str = "plome_core";
 

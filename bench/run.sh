@@ -263,6 +263,17 @@ step_out=$(breakdown '12plome_derive6output7rebuild')
 bridge_in=$(breakdown '12token_stream.*12IntoIterator9into_iter')
 bridge_out=$(breakdown 'Methods15ts_concat_trees')
 
+# zero_rust_floor: what a call would cost if the Rust layer itself cost nothing, and its ratio to
+# the fixed-output derive.
+zero_rust_floor() {
+  awk -v t="${instr_per_call[plome]}" -v i="${step_in:-x}" -v c="${step_core:-x}" -v o="${step_out:-x}" \
+    -v bi="${bridge_in:-x}" -v bo="${bridge_out:-x}" -v f="${instr_per_call[fixed]}" 'BEGIN {
+      if (i == "x" || c == "x" || o == "x" || bi == "x" || bo == "x") { print "?"; exit }
+      n = (t - i - c - o) + bi + bo + c
+      printf "%d (%.2fx the fixed-output derive)\n", n, n / f
+    }'
+}
+
 # ---- Scaling ----
 echo "== scaling: one item of growing size"
 scaling_rows=()
@@ -305,23 +316,26 @@ row() {
   printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4" "$5" "$6" \
     "$(ratio "$6" "$2")" "$(ratio "$6" "$floor")" "$(ratio "$6" "$5")" "$7"
 }
+# Where a target is against the usual stack, the floor's own ratio to it says whether the target
+# is reachable at all: the C++ floor for builds, the fixed-output derive for expansion.
 row "cold build, wall (s)" "${cold_wall[noop]}" "${cold_wall[cxx]}" - "${cold_wall[usual]}" \
-  "${cold_wall[plome]}" "≤ 0.3x usual: $(verdict "${cold_wall[plome]}" "${cold_wall[usual]}" 0.3)"
+  "${cold_wall[plome]}" "≤ 0.3x usual: $(verdict "${cold_wall[plome]}" "${cold_wall[usual]}" 0.3) (C++ floor alone $(ratio "${cold_wall[cxx]}" "${cold_wall[usual]}"))"
 row "cold build, CPU (s)" "${cold_cpu[noop]}" "${cold_cpu[cxx]}" - "${cold_cpu[usual]}" \
-  "${cold_cpu[plome]}" "≤ 0.4x usual: $(verdict "${cold_cpu[plome]}" "${cold_cpu[usual]}" 0.4)"
+  "${cold_cpu[plome]}" "≤ 0.4x usual: $(verdict "${cold_cpu[plome]}" "${cold_cpu[usual]}" 0.4) (C++ floor alone $(ratio "${cold_cpu[cxx]}" "${cold_cpu[usual]}"))"
 row "cold build, instructions (M)" "${cold_instr[noop]}" "${cold_instr[cxx]}" - "${cold_instr[usual]}" \
-  "${cold_instr[plome]}" "(CPU ≤ 0.4x usual: $(verdict "${cold_instr[plome]}" "${cold_instr[usual]}" 0.4))"
+  "${cold_instr[plome]}" "(CPU ≤ 0.4x usual: $(verdict "${cold_instr[plome]}" "${cold_instr[usual]}" 0.4)) (C++ floor alone $(ratio "${cold_instr[cxx]}" "${cold_instr[usual]}"))"
 row "expand_crate, $items items (s)" "${expand_s[noop]}" - "${expand_s[fixed]}" "${expand_s[usual]}" \
-  "${expand_s[plome]}" "≤ 1.5x fixed: $(verdict "${expand_s[plome]}" "${expand_s[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${expand_s[plome]}" "${expand_s[usual]}" 0.2)"
+  "${expand_s[plome]}" "≤ 1.5x fixed: $(verdict "${expand_s[plome]}" "${expand_s[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${expand_s[plome]}" "${expand_s[usual]}" 0.2) (fixed alone $(ratio "${expand_s[fixed]}" "${expand_s[usual]}"))"
 row "instructions per derive call" "${instr_per_call[noop]}" - "${instr_per_call[fixed]}" \
   "${instr_per_call[usual]}" "${instr_per_call[plome]}" \
-  "≤ 1.5x fixed: $(verdict "${instr_per_call[plome]}" "${instr_per_call[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${instr_per_call[plome]}" "${instr_per_call[usual]}" 0.2)"
+  "≤ 1.5x fixed: $(verdict "${instr_per_call[plome]}" "${instr_per_call[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${instr_per_call[plome]}" "${instr_per_call[usual]}" 0.2) (fixed alone $(ratio "${instr_per_call[fixed]}" "${instr_per_call[usual]}"))"
 row "peak memory, $rss_items items (MiB)" "${peak[noop]}" - "${peak[fixed]}" "${peak[usual]}" \
   "${peak[plome]}" "≤ 1.1x fixed: $(verdict "${peak[plome]}" "${peak[fixed]}" 1.1)"
 cat <<EOF
 
 plome-derive's instructions per call: token conversion in ${step_in:-?}, core ${step_core:-?}, token building out ${step_out:-?} (of ${instr_per_call[plome]}; the rest is the compiler's side of the call and its parsing of the output)
 of which inside the compiler's bridge calls: taking the input trees ${bridge_in:-?}, taking the output trees ${bridge_out:-?}
+with a Rust layer that did nothing (the compiler's parts and the core): $(zero_rust_floor)
 
 Scaling: one struct with N fields, one enum with N variants (instructions for the single derive call)
 | item | plome-derive | no-op | plome-derive per field or variant beyond the first | expand_crate (s) |

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "derive_input_fixture.h"
-#include "visit.h"
+#include "walk.h"
 
 namespace plome {
 namespace {
@@ -40,11 +40,14 @@ TEST(SyntaxViewTest, AttributeStyleAndArguments) {
   }
   std::unique_ptr<ParsedInput> input = parse_input("struct S([u8; { #![inner] 0 }]);");
   ASSERT_TRUE(input->item) << input->error;
-  struct FindAttr : Visit {
+  struct FindAttr : Walker {
     const Node* found = nullptr;
-    void visit_Attr(const Node& attr) override { found = &attr; }
+    void walk(const Node& node) override {
+      if (node.is(NodeKind::Attr)) found = &node;
+      Walker::walk(node);
+    }
   } finder;
-  finder.visit(*input->item);
+  finder.walk(*input->item);
   ASSERT_TRUE(finder.found);
   EXPECT_EQ(attr_style(*finder.found), AttrStyle::Inner);
 }

@@ -1,4 +1,4 @@
-// The field type checker, and the generic visit and fold it is built on.
+// The field type checker, and the generic walk and fold it and the lifetime folder are built on.
 #include "visitor.h"
 
 #include <gtest/gtest.h>
@@ -248,37 +248,54 @@ std::unique_ptr<Fixture> parse_fixture(const char* source) {
   return f;
 }
 
-// Records, for every hook, that it was called and with a node of its own kind.
-class KindRecorder : public Visit {
+// Records the kind of every node the walk enters and of every node each hook is given, the
+// hooks going on through the walker's own defaults.
+class KindRecorder : public Walker {
  public:
   std::vector<bool> seen = std::vector<bool>(kNodeKindCount, false);
+  std::vector<bool> hooked = std::vector<bool>(kNodeKindCount, false);
   std::vector<std::string> mismatches;
 
-#define PLOME_NODE(Name)                    \
-  void visit_##Name(const Node& node) override { \
-    record(NodeKind::Name, node);             \
-    walk(*this, node);                        \
+  void walk(const Node& node) override {
+    seen[static_cast<size_t>(node.kind)] = true;
+    Walker::walk(node);
   }
-#include "syntax_kind.def"
+  void visit_lifetime(const Node& node) override {
+    record_hook(NodeKind::Lifetime, node);
+    Walker::visit_lifetime(node);
+  }
+  void visit_path_type(const Node& node) override {
+    record_hook(NodeKind::PathType, node);
+    Walker::visit_path_type(node);
+  }
+  void visit_for_binder(const Node& node) override {
+    record_hook(NodeKind::ForBinder, node);
+    Walker::visit_for_binder(node);
+  }
 
  private:
-  void record(NodeKind hook, const Node& node) {
-    seen[static_cast<size_t>(hook)] = true;
+  void record_hook(NodeKind hook, const Node& node) {
+    hooked[static_cast<size_t>(hook)] = true;
     if (node.kind != hook) mismatches.push_back(std::string(kind_name(hook)) + " got " + kind_name(node.kind));
   }
 };
 
-class FoldRecorder : public Fold {
+class FoldRecorder : public Folder {
  public:
-  explicit FoldRecorder(Arena& arena) : Fold(arena) {}
+  explicit FoldRecorder(Arena& arena) : Folder(arena) {}
   std::vector<bool> seen = std::vector<bool>(kNodeKindCount, false);
+  bool lifetime_hooked = false;
+  std::vector<std::string> mismatches;
 
-#define PLOME_NODE(Name)                               \
-  const Node* fold_##Name(const Node& node) override { \
-    seen[static_cast<size_t>(NodeKind::Name)] = true;  \
-    return fold_children(*this, node);                 \
+  const Node* fold(const Node& node) override {
+    seen[static_cast<size_t>(node.kind)] = true;
+    return Folder::fold(node);
   }
-#include "syntax_kind.def"
+  const Node* fold_lifetime(const Node& node) override {
+    lifetime_hooked = true;
+    if (!node.is(NodeKind::Lifetime)) mismatches.push_back(std::string("Lifetime got ") + kind_name(node.kind));
+    return Folder::fold_lifetime(node);
+  }
 };
 
 std::string missing_kinds(const std::vector<bool>& seen) {
@@ -288,28 +305,34 @@ std::string missing_kinds(const std::vector<bool>& seen) {
   return missing;
 }
 
-TEST(TraversalTest, VisitReachesEveryKindThroughItsOwnHook) {
+TEST(TraversalTest, WalkReachesEveryKindAndHandsTheHooksTheirOwn) {
   KindRecorder recorder;
   for (const char* source : kEveryKind) {
     std::unique_ptr<Fixture> f = parse_fixture(source);
     ASSERT_TRUE(f->item) << f->error << "\n" << source;
-    recorder.visit(*f->item);
+    recorder.walk(*f->item);
   }
   EXPECT_EQ(missing_kinds(recorder.seen), "");
+  for (NodeKind hook : {NodeKind::Lifetime, NodeKind::PathType, NodeKind::ForBinder})
+    EXPECT_TRUE(recorder.hooked[static_cast<size_t>(hook)]) << kind_name(hook);
   EXPECT_TRUE(recorder.mismatches.empty()) << recorder.mismatches.front();
 }
 
-// Folding without a change hands back the very same tree, having still been through every hook.
+// Folding without a change hands back the very same tree, having still been through every node.
 TEST(TraversalTest, FoldReachesEveryKindAndSharesAnUnchangedTree) {
   std::vector<bool> seen(kNodeKindCount, false);
+  bool lifetime_hooked = false;
   for (const char* source : kEveryKind) {
     std::unique_ptr<Fixture> f = parse_fixture(source);
     ASSERT_TRUE(f->item) << f->error << "\n" << source;
     FoldRecorder folder(f->arena);
     EXPECT_EQ(folder.fold(*f->item), f->item);
+    EXPECT_TRUE(folder.mismatches.empty()) << folder.mismatches.front();
     for (size_t k = 0; k < kNodeKindCount; ++k) seen[k] = seen[k] || folder.seen[k];
+    lifetime_hooked = lifetime_hooked || folder.lifetime_hooked;
   }
   EXPECT_EQ(missing_kinds(seen), "");
+  EXPECT_TRUE(lifetime_hooked);
 }
 
 // Nothing inside a token range is a node: a macro's body is never walked.
@@ -318,7 +341,7 @@ TEST(TraversalTest, TokenRangesAreNotEntered) {
   const Node* ty = testing::first_field_type(*input);
   ASSERT_TRUE(ty) << input->error;
   KindRecorder recorder;
-  recorder.visit(*ty);
+  recorder.walk(*ty);
   EXPECT_FALSE(recorder.seen[static_cast<size_t>(NodeKind::PathType)]);
   EXPECT_FALSE(recorder.seen[static_cast<size_t>(NodeKind::Lifetime)]);
   EXPECT_TRUE(recorder.seen[static_cast<size_t>(NodeKind::TokenTrees)]);

@@ -1,8 +1,9 @@
-// The generic rebuilding traversal of the syntax tree. `Fold` has one hook per node kind,
-// returning the node that stands in the place of its argument; a hook's default folds the
-// node's children and rebuilds it from them. Nodes never change, so a node whose children all
-// come back unchanged is returned itself instead of a copy, and the argument of a fold is never
-// altered. Like `Visit`, it does not enter the parts of the tree kept as tokens.
+// The generic rebuilding traversal of the syntax tree. Every node enters through `fold`, which
+// returns the node that stands in its place: lifetimes go to their hook, the one kind the
+// lifetime folder changes, and every other node is rebuilt from its folded children. Nodes
+// never change, so a node whose children all come back unchanged is returned itself instead of
+// a copy, and the argument of a fold is never altered. Like `Walker`, it does not enter the
+// parts of the tree kept as tokens.
 #pragma once
 
 #include "arena.h"
@@ -10,25 +11,25 @@
 
 namespace plome {
 
-class Fold {
+class Folder {
  public:
-  explicit Fold(Arena& arena) : arena_(arena) {}
-  virtual ~Fold() = default;
+  explicit Folder(Arena& arena) : arena_(arena) {}
+  virtual ~Folder() = default;
 
-  // Calls the hook of the node's kind.
-  const Node* fold(const Node& node);
+  // Calls the lifetime hook for a lifetime; otherwise folds the node's children. Overriding
+  // it sees every node of the fold.
+  virtual const Node* fold(const Node& node);
 
-#define PLOME_NODE(Name) virtual const Node* fold_##Name(const Node& node);
-#include "syntax_kind.def"
+  virtual const Node* fold_lifetime(const Node& lifetime) { return fold_children(lifetime); }
+
+  // Folds every child node of `node` in order; the node itself when none of them changed,
+  // otherwise a new node of the same kind holding the folded children.
+  const Node* fold_children(const Node& node);
 
   Arena& arena() { return arena_; }
 
  private:
   Arena& arena_;
 };
-
-// Folds every child node of `node` in order; the node itself when none of them changed,
-// otherwise a new node of the same kind holding the folded children.
-const Node* fold_children(Fold& folder, const Node& node);
 
 }  // namespace plome

@@ -9,13 +9,13 @@ namespace {
 
 // Puts `new_lt` in the place of every lifetime named `lt_ident`. Only the lifetime hook is
 // its own; every other node is rebuilt from its folded children.
-class ReplaceLifetime : public Fold {
+class ReplaceLifetime : public Folder {
  public:
   ReplaceLifetime(Arena& arena, std::string_view lt_ident, LifetimeText new_lt)
-      : Fold(arena), lt_ident_(lt_ident), new_lt_(new_lt) {}
+      : Folder(arena), lt_ident_(lt_ident), new_lt_(new_lt) {}
 
   // The replacement is new tokens, so that it carries the given span and no input token's.
-  const Node* fold_Lifetime(const Node& lifetime) override {
+  const Node* fold_lifetime(const Node& lifetime) override {
     if (lifetime_name(lifetime) != lt_ident_) return &lifetime;
     Token* tokens = arena().make_array<Token>(2);
     tokens[0] = Token{};

@@ -23,37 +23,37 @@ size_t depth_demanded_by(std::string_view name) {
 size_t bound_lt_depth_of(const Node& node) {
   TypeParamSet no_type_params;
   Visitor visitor(ignored_lifetime_ident(), no_type_params);
-  visitor.visit(node);
+  visitor.walk(node);
   return visitor.result().bound_lt_depth;
 }
 
 }  // namespace
 
-void Visitor::visit_Lifetime(const Node& lifetime) {
+void Visitor::visit_lifetime(const Node& lifetime) {
   if (lifetime_name(lifetime) == lt_ident_) result_.uses_lt = true;
-  walk(*this, lifetime);
+  walk_children(lifetime);
 }
 
 // `T` counts; `T::Item`, `::T`, `T<U>` and `<T as Tr>::Item` do not (the last one's `T` is
 // met again as a type of its own inside the qualified self).
-void Visitor::visit_PathType(const Node& path_type) {
+void Visitor::visit_path_type(const Node& path_type) {
   const Node& path = *path_type.child(NodeKind::Path);
   const Token* ident = path_bare_ident(path);
   if (ident && type_params_.count(unraw(ident->text))) result_.uses_type_params = true;
-  walk(*this, path_type);
+  walk_children(path_type);
 }
 
-void Visitor::visit_ForBinder(const Node& binder) {
+void Visitor::visit_for_binder(const Node& binder) {
   for (const Node& param : children_of(binder, NodeKind::LifetimeParam)) {
     size_t demanded = depth_demanded_by(lifetime_name(lifetime_param_lifetime(param)));
     if (demanded > result_.bound_lt_depth) result_.bound_lt_depth = demanded;
   }
-  walk(*this, binder);
+  walk_children(binder);
 }
 
 CheckResult check_type_for_parameters(std::string_view lt_ident, const TypeParamSet& type_params, const Node& ty) {
   Visitor visitor(lt_ident, type_params);
-  visitor.visit(ty);
+  visitor.walk(ty);
   return visitor.result();
 }
 

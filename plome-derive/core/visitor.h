@@ -8,7 +8,7 @@
 
 #include "analysis.h"
 #include "syntax.h"
-#include "visit.h"
+#include "walk.h"
 
 namespace plome {
 
@@ -21,15 +21,15 @@ struct CheckResult {
 };
 
 // One walk: the flags only become true and the depth only grows; the walk never stops early.
-class Visitor : public Visit {
+class Visitor : public Walker {
  public:
   // `lt_ident` is without apostrophe and raw prefix; both are borrowed for the walk.
   Visitor(std::string_view lt_ident, const TypeParamSet& type_params)
       : lt_ident_(lt_ident), type_params_(type_params) {}
 
-  void visit_Lifetime(const Node& lifetime) override;
-  void visit_PathType(const Node& path_type) override;
-  void visit_ForBinder(const Node& binder) override;
+  void visit_lifetime(const Node& lifetime) override;
+  void visit_path_type(const Node& path_type) override;
+  void visit_for_binder(const Node& binder) override;
 
   CheckResult result() const { return result_; }
 

@@ -1,0 +1,23 @@
+#include "walk.h"
+
+namespace plome {
+
+void Walker::walk(const Node& node) {
+  switch (node.kind) {
+    case NodeKind::Lifetime:
+      return visit_lifetime(node);
+    case NodeKind::PathType:
+      return visit_path_type(node);
+    case NodeKind::ForBinder:
+      return visit_for_binder(node);
+    default:
+      return walk_children(node);
+  }
+}
+
+void Walker::walk_children(const Node& node) {
+  for (const Element& e : node)
+    if (e.node) walk(*e.node);
+}
+
+}  // namespace plome

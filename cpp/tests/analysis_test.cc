@@ -237,6 +237,33 @@ TEST(AnalysisTest, HelperAttributeShapes) {
   });
 }
 
+// The manual form borrows every field, so it refuses a packed struct; the other forms do not
+// look at `repr`. Only a top-level `packed` among the arguments of `repr` counts.
+TEST(AnalysisTest, PackedItemsRefuseTheManualFormOnly) {
+  struct PackedCase {
+    const char* attrs;
+    const char* form;
+  };
+  const PackedCase cases[] = {
+      {"#[plome(prove_covariance_manually)] #[repr(packed)]", "rejected"},
+      {"#[repr(C, packed(2))] #[plome(prove_covariance_manually)]", "rejected"},
+      {"#[plome(prove_covariance_manually)] #[repr(C)] #[repr(packed)]", "rejected"},
+      {"#[repr(packed)]", "automatic"},
+      {"#[plome(prove_covariance_manually)] #[repr(C, align(8))]", "manual"},
+      {"#[plome(prove_covariance_manually)] #[repr(C(packed))]", "manual"},
+      {"#[plome(prove_covariance_manually)] #[repr = \"packed\"]", "manual"},
+      {"#[plome(prove_covariance_manually)] #[packed]", "manual"},
+      {"#[plome(prove_covariance_manually)] #[other(packed)]", "manual"},
+  };
+  for (const PackedCase& c : cases) {
+    std::string source = std::string(c.attrs) + " struct S<'a>(&'a ());";
+    EXPECT_EQ(analyze_text(source.c_str(), Product::Form), c.form) << "attributes: " << c.attrs;
+  }
+  expect_cases({
+      {"#[plome(prove_covariance_manually)] #[repr(packed)] struct S(u8);", Product::Form, "lifetime-free"},
+  });
+}
+
 TEST(AnalysisTest, ArgumentsAsOneIdentifierRefuseKeywords) {
   for (const char* word : {"self", "static", "_", "async", "dyn", "type"}) {
     std::string source = "#[plome(" + std::string(word) + ")] struct S;";
@@ -323,6 +350,34 @@ TEST(GeneratorTest, SeveralLifetimesGiveOneCompileErrorAtTheParameterList) {
     ASSERT_EQ(expansion.tokens.size(), 10u);
     EXPECT_EQ(expansion.tokens[5].span, open_angle);  // compile_error
     EXPECT_EQ(expansion.tokens[8].span, open_angle);  // the message
+  }
+}
+
+// Several lifetimes are refused before the manual form's own refusal of a packed struct.
+TEST(GeneratorTest, PackedManualItemGivesOneCompileErrorAtPacked) {
+  struct PackedCase {
+    const char* source;
+    const char* message;
+    const char* at;
+  };
+  const PackedCase cases[] = {
+      {"#[plome(prove_covariance_manually)] #[repr(C, packed(4))] struct S<'a>(&'a u8);",
+       "derive(Plomeable) cannot prove the fields of a packed struct: #[plome(prove_covariance_manually)] borrows "
+       "each field, and a field of a packed struct may be unaligned",
+       "packed"},
+      {"#[plome(prove_covariance_manually)] #[repr(packed)] struct S<'a, 'b>(&'a &'b u8);",
+       "derive(Plomeable) cannot have multiple lifetime parameters", "<"},
+  };
+  for (const PackedCase& c : cases) {
+    std::unique_ptr<ParsedInput> input = parse_input(c.source);
+    ASSERT_TRUE(input->item) << input->error;
+    Expansion expansion = plomeable_derive_impl(input->arena, *input->item);
+    EXPECT_FALSE(expansion.panic);
+    EXPECT_EQ(render_tokens(expansion.tokens), std::string(":: core :: compile_error ! { \"") + c.message + "\" }")
+        << c.source;
+    ASSERT_EQ(expansion.tokens.size(), 10u) << c.source;
+    EXPECT_EQ(expansion.tokens[5].span, span_of(*input, c.at)) << c.source;  // compile_error
+    EXPECT_EQ(expansion.tokens[8].span, span_of(*input, c.at)) << c.source;  // the message
   }
 }
 

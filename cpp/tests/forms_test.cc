@@ -237,6 +237,7 @@ const std::string kRequirePlomeable =
 const std::string kRequireStatic =
     "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > "
     "( _t : * const & 'plome T ) { }";
+const std::string kAny = "fn __plome_derive_any < X > ( ) -> X { loop { } }";
 
 // Pieces joined by single spaces; empty pieces leave no trace.
 std::string join(std::initializer_list<std::string_view> pieces) {
@@ -251,10 +252,11 @@ std::string join(std::initializer_list<std::string_view> pieces) {
 
 // The whole manual form at depth 0 from the pieces that differ between items.
 std::string manual_form(std::string_view head, std::string_view output, std::string_view self_arms,
-                        std::string_view output_arms) {
+                        std::string_view place_arms, std::string_view output_arms) {
   return join({head, "type Output =", output,
                "; # [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false {",
-               kRequirePlomeable, "match self {", self_arms,
+               kRequirePlomeable, "match self {", self_arms, "}", kAny,
+               "match __plome_derive_any :: < & mut Self :: Output > ( ) {", place_arms,
                "} } let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > "
                "( self ) } ; if false {",
                kRequireStatic, "match output {", output_arms,
@@ -282,6 +284,9 @@ TEST(FormManual, WorkedExample) {
                       "__plome_derive_require_plomeable :: < 'plome , Bar < 'static , T > , Bar < 'plome , T > > "
                       "( & raw const __binding_3 ) ; }",
                   pattern +
+                      " => { * __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
+                      "* __binding_3 = __plome_derive_any :: < Bar < 'plome , T > > ( ) ; }",
+                  pattern +
                       " => { __plome_derive_require_static :: < 'plome , Vec < T > > ( & raw const __binding_1 ) ; "
                       "__plome_derive_require_static :: < 'plome , u32 > ( & raw const __binding_2 ) ; }"));
 }
@@ -290,13 +295,13 @@ TEST(FormManual, EnumWithoutVariants) {
   EXPECT_EQ(derive("#[plome(prove_covariance_manually)] enum E<'a, T> {}"),
             manual_form("unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for E < 'static , T > "
                         "where T : 'static , {",
-                        "E < 'plome , T >", "", ""));
+                        "E < 'plome , T >", "", "", ""));
 }
 
 TEST(FormManual, UnitStruct) {
   EXPECT_EQ(derive("#[plome(prove_covariance_manually)] struct S<'a>;"),
             manual_form("unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {",
-                        "S < 'plome , >", "S => { }", "S => { }"));
+                        "S < 'plome , >", "S => { }", "S => { }", "S => { }"));
 }
 
 TEST(FormManual, TupleStruct) {
@@ -305,6 +310,8 @@ TEST(FormManual, TupleStruct) {
                         "S < 'plome , >",
                         "S ( __binding_0 , __binding_1 , ) => { __plome_derive_require_plomeable :: "
                         "< 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; }",
+                        "S ( __binding_0 , __binding_1 , ) => { "
+                        "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; }",
                         "S ( __binding_0 , __binding_1 , ) => { __plome_derive_require_static :: "
                         "< 'plome , bool > ( & raw const __binding_1 ) ; }"));
 }
@@ -316,17 +323,21 @@ TEST(FormManual, EnumWithMixedVariants) {
                         "E :: A ( __binding_0 , ) => { __plome_derive_require_plomeable :: "
                         "< 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; } "
                         "E :: B { x : __binding_0 , } => { } E :: C => { } E :: D ( ) => { }",
+                        "E :: A ( __binding_0 , ) => { * __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; } "
+                        "E :: B { x : __binding_0 , } => { } E :: C => { } E :: D ( ) => { }",
                         "E :: A ( __binding_0 , ) => { } "
                         "E :: B { x : __binding_0 , } => { __plome_derive_require_static :: < 'plome , bool > "
                         "( & raw const __binding_0 ) ; } E :: C => { } E :: D ( ) => { }"));
 }
 
-// Each field alone in `struct S<'a, T> { f: ... }`: its predicate (if any) and its check.
+// Each field alone in `struct S<'a, T> { f: ... }`: its predicate (if any), its check, and
+// for a field that names the lifetime the type written into its place in `Output`.
 TEST(FormManual, FieldClasses) {
   struct Case {
     const char* field_type;
     const char* predicate;  // the where clause after `T : 'static ,`
     const char* check;
+    const char* place = "";  // the type argument of `__plome_derive_any`, or none
   };
   const Case cases[] = {
       // Neither the lifetime nor a type parameter.
@@ -340,18 +351,20 @@ TEST(FormManual, FieldClasses) {
       {"<T as Iterator>::Item", " < T as Iterator >:: Item : 'static ,",
        "__plome_derive_require_static :: < 'plome , < T as Iterator >:: Item >"},
       // The lifetime only.
-      {"Cow<'a, str>", "", "__plome_derive_require_plomeable :: < 'plome , Cow < 'static , str > , Cow < 'plome , str > >"},
-      {"&'r#a str", "", "__plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str >"},
+      {"Cow<'a, str>", "", "__plome_derive_require_plomeable :: < 'plome , Cow < 'static , str > , Cow < 'plome , str > >",
+       "Cow < 'plome , str >"},
+      {"&'r#a str", "", "__plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str >", "& 'plome str"},
       {"for<'a> fn(&'a str)", "",
        "__plome_derive_require_plomeable :: < 'plome , for < 'static > fn ( & 'static str ) , "
-       "for < 'plome > fn ( & 'plome str ) >"},
+       "for < 'plome > fn ( & 'plome str ) >", "for < 'plome > fn ( & 'plome str )"},
       // Both.
       {"&'a T", " & 'static T : plome :: Plomeable < 'plome , Output = & 'plome T > ,",
-       "__plome_derive_require_plomeable :: < 'plome , & 'static T , & 'plome T >"},
+       "__plome_derive_require_plomeable :: < 'plome , & 'static T , & 'plome T >", "& 'plome T"},
       // Copied tokens keep the input's spacing: `>>` and `<&` stay joint.
       {"Vec<Vec<&'a T>>",
        " Vec < Vec <& 'static T >> : plome :: Plomeable < 'plome , Output = Vec < Vec <& 'plome T >> > ,",
-       "__plome_derive_require_plomeable :: < 'plome , Vec < Vec <& 'static T >> , Vec < Vec <& 'plome T >> >"},
+       "__plome_derive_require_plomeable :: < 'plome , Vec < Vec <& 'static T >> , Vec < Vec <& 'plome T >> >",
+       "Vec < Vec <& 'plome T >>"},
   };
   for (const Case& c : cases) {
     std::string source = std::string("#[plome(prove_covariance_manually)] struct S<'a, T> { f: ") + c.field_type + " }";
@@ -361,6 +374,9 @@ TEST(FormManual, FieldClasses) {
                                 c.predicate + " {")
         << source;
     EXPECT_TRUE(contains(text, std::string(c.check) + " ( & raw const __binding_0 ) ;")) << source << "\n" << text;
+    std::string place = std::string("* __binding_0 = __plome_derive_any :: < ") + c.place + " > ( ) ;";
+    EXPECT_EQ(contains(text, place), *c.place != 0) << source << "\n" << text;
+    EXPECT_EQ(contains(text, "* __binding_0 ="), *c.place != 0) << source << "\n" << text;
   }
 }
 
@@ -383,6 +399,7 @@ TEST(FormManual, DepthOneThroughout) {
                              "( & raw const __binding_0 ) ;"));
   EXPECT_TRUE(contains(text, "__plome_derive_require_static :: < '_plome , for < 'plome > fn ( & 'plome u8 ) > "
                              "( & raw const __binding_1 ) ;"));
+  EXPECT_TRUE(contains(text, "* __binding_0 = __plome_derive_any :: < & '_plome str > ( ) ;"));
   EXPECT_TRUE(contains(text, "transmute :: < & '_plome Self , & '_plome Self :: Output >"));
   EXPECT_TRUE(contains(text, transform_mut_signature("'_plome", "'__plome")));
   EXPECT_FALSE(contains(text, "'plome :"));

@@ -14,7 +14,7 @@ namespace plome::tools {
 
 enum class Outcome {
   Expanded,     // one impl item
-  Rejected,     // compile errors written by the generator (several lifetime parameters)
+  Rejected,     // compile errors written by the generator (several lifetimes, a packed manual item)
   ParseError,   // the parser refused the item
   UnionPanic,   // a union, refused with exactly the walker's panic
   Panic,        // any other panic, or a union that did not get the walker's panic

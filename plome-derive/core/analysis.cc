@@ -12,6 +12,12 @@ namespace plome {
 namespace {
 
 constexpr std::string_view kManualProof = "prove_covariance_manually";
+constexpr std::string_view kMultipleLifetimes = "derive(Plomeable) cannot have multiple lifetime parameters";
+// The manual form's checks borrow every field, and a reference to a field of a packed struct
+// may be unaligned (E0793 in code the user cannot change).
+constexpr std::string_view kPackedManual =
+    "derive(Plomeable) cannot prove the fields of a packed struct: #[plome(prove_covariance_manually)] borrows "
+    "each field, and a field of a packed struct may be unaligned";
 
 size_t max_depth(size_t a, size_t b) { return a < b ? b : a; }
 
@@ -138,11 +144,32 @@ bool asks_for_manual_proof(const Node& item) {
   return false;
 }
 
-Form choose_form(const Node& item, const Node* generics) {
+// The `packed` of the item's `#[repr(..)]`, or nullptr.
+const Token* packed_repr(const Node& item) {
+  for (const Node& attr : children_of(item, NodeKind::Attr))
+    if (const Token* packed = repr_packed(attr)) return packed;
+  return nullptr;
+}
+
+void reject(Analysis& a, std::string_view message, Span span) {
+  a.form = Form::Rejected;
+  a.rejection = message;
+  a.rejection_span = span;
+}
+
+void choose_form(const Node& item, const Node* generics, Analysis& a) {
   size_t lts = lifetime_params(generics).size();
-  if (lts == 0) return Form::LifetimeFree;
-  if (lts > 1) return Form::Rejected;
-  return asks_for_manual_proof(item) ? Form::Manual : Form::Automatic;
+  if (lts == 0) {
+    a.form = Form::LifetimeFree;
+  } else if (lts > 1) {
+    reject(a, kMultipleLifetimes, generics_span(generics));
+  } else if (!asks_for_manual_proof(item)) {
+    a.form = Form::Automatic;
+  } else if (const Token* packed = packed_repr(item)) {
+    reject(a, kPackedManual, packed->span);
+  } else {
+    a.form = Form::Manual;
+  }
 }
 
 }  // namespace
@@ -162,8 +189,7 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_vie
   if (!build_view(arena, item, a, panic)) return false;
   check_fields(a);
   if (!make_fresh_lts(arena, a, panic)) return false;
-  a.form = choose_form(item, generics);
-  a.generics_span = generics_span(generics);
+  choose_form(item, generics, a);
   return true;
 }
 

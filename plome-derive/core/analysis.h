@@ -38,7 +38,8 @@ struct Analysis {
   LifetimeText lt;                             // {LT}
   LifetimeText lt2;                            // {LT2}
   Form form = Form::Automatic;
-  Span generics_span = kCallSite;              // for the rejection of several lifetimes
+  std::string_view rejection;                  // the message of Form::Rejected
+  Span rejection_span = kCallSite;             // where the compiler shows it
 };
 
 // Runs the analysis of a parsed item and chooses its form. Returns false with *panic set when

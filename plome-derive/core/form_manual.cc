@@ -4,6 +4,13 @@
 // `'static` implement the trait with its type with {LT} as `Output`, and of any other field that
 // it be `'static`. A field that names type parameters asks the same in the impl's where clause,
 // where the compiler checks it for the type parameters that each use of the impl supplies.
+//
+// Those demands are about the field types as written, read inside the impl. A name that means
+// something else there than in the item (`Self`, which is the item at `'static` inside the impl,
+// also through an alias or a macro; a module-level const beside a dropped const parameter)
+// would let them prove a type that is not the real field's. So the same never-run code also
+// writes a value of the written type with {LT} into each such field of a `&mut Self::Output`:
+// that compiles only when the type the field's impl produces is a subtype of the real field.
 #include <string_view>
 #include <vector>
 
@@ -27,17 +34,19 @@ struct FieldTypes {
 
 // The check statements of one variant, split by the arm that holds them.
 struct VariantChecks {
-  explicit VariantChecks(Arena& arena) : plomeable(arena), statics(arena) {}
+  explicit VariantChecks(Arena& arena) : plomeable(arena), statics(arena), places(arena) {}
   TokenBuilder plomeable;  // {PLOMEABLE_CHECKS}, for the self arm
   TokenBuilder statics;    // {STATIC_CHECKS}, for the output arm
+  TokenBuilder places;     // the place checks, for the place arm
 };
 
 // What the per-field pass makes before anything of the impl is written.
 struct FieldDemands {
-  explicit FieldDemands(Arena& arena) : self_arms(arena), output_arms(arena) {}
+  explicit FieldDemands(Arena& arena) : self_arms(arena), output_arms(arena), place_arms(arena) {}
   std::vector<const Node*> predicates;  // {FIELD_PREDICATES}
   TokenBuilder self_arms;               // {SELF_ARMS}
   TokenBuilder output_arms;             // {OUTPUT_ARMS}
+  TokenBuilder place_arms;              // one arm per variant over a `&mut Self::Output`
 };
 
 FieldTypes field_types(Arena& arena, const Analysis& analysis, const Node& ty, FieldParamUsage usage) {
@@ -113,6 +122,23 @@ void emit_plomeable_check(const Analysis& analysis, FieldTypes types, const Bind
   emit_raw_borrow_argument(binding, out);
 }
 
+// The binding refers by `&mut` to the real field of `Output`, so the assignment type-checks
+// exactly when {FIELD_TYPE_LT} is a subtype of that field's type.
+void emit_place_check(FieldTypes types, const Binding& binding, TokenBuilder& out) {
+  // *{BINDING} = __plome_derive_any::<{FIELD_TYPE_LT}>();
+  out.punct("*");
+  out.ident(binding.name, binding.span);
+  out.punct("=");
+  out.ident("__plome_derive_any");
+  out.punct("::");
+  out.punct("<");
+  out.append(*types.lt_ty);
+  out.punct(">");
+  out.open(Delimiter::Paren);
+  out.close();
+  out.punct(";");
+}
+
 void emit_static_check(const Analysis& analysis, FieldTypes types, const Binding& binding, TokenBuilder& out) {
   // __plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});
   out.ident("__plome_derive_require_static");
@@ -144,10 +170,12 @@ bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& bind
     if (!predicate) return false;
     demands.predicates.push_back(predicate);
   }
-  if (usage.uses_lt)
+  if (usage.uses_lt) {
     emit_plomeable_check(analysis, types, binding, checks.plomeable);
-  else
+    emit_place_check(types, binding, checks.places);
+  } else {
     emit_static_check(analysis, types, binding, checks.statics);
+  }
   return true;
 }
 
@@ -168,6 +196,7 @@ bool collect_variant(Arena& arena, const Analysis& analysis, const VariantView& 
   append_pattern(variant, pattern);
   emit_arm(pattern.tokens(), checks.plomeable.tokens(), demands.self_arms);
   emit_arm(pattern.tokens(), checks.statics.tokens(), demands.output_arms);
+  emit_arm(pattern.tokens(), checks.places.tokens(), demands.place_arms);
   return true;
 }
 
@@ -235,9 +264,32 @@ void emit_require_static(const Analysis& analysis, TokenBuilder& out) {
   emit_requirement_tail(analysis, out);
 }
 
+// A value of any type, for code that never runs. A `loop {}` written in `transform` itself would
+// make the code after it dead, and the borrow checker does not look at dead code.
+void emit_any(TokenBuilder& out) {
+  // fn __plome_derive_any<X>() -> X { loop {} }
+  out.ident("fn");
+  out.ident("__plome_derive_any");
+  out.punct("<");
+  out.ident("X");
+  out.punct(">");
+  out.open(Delimiter::Paren);
+  out.close();
+  out.punct("->");
+  out.ident("X");
+  out.open(Delimiter::Brace);
+  out.ident("loop");
+  out.open(Delimiter::Brace);
+  out.close();
+  out.close();
+}
+
 void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, TokenBuilder& out) {
   // {
-  //   if false { <require_plomeable> match self { {SELF_ARMS} } }
+  //   if false {
+  //     <require_plomeable> match self { {SELF_ARMS} }
+  //     <any> match __plome_derive_any::<&mut Self::Output>() { <place arms> }
+  //   }
   out.open(Delimiter::Brace);
   out.ident("if");
   out.ident("false");
@@ -247,6 +299,20 @@ void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, 
   out.ident("self");
   out.open(Delimiter::Brace);
   append_tokens(demands.self_arms.tokens(), out);
+  out.close();
+  emit_any(out);
+  out.ident("match");
+  out.ident("__plome_derive_any");
+  out.punct("::");
+  out.punct("<");
+  out.punct("&");
+  out.ident("mut");
+  emit_self_output(out);
+  out.punct(">");
+  out.open(Delimiter::Paren);
+  out.close();
+  out.open(Delimiter::Brace);
+  append_tokens(demands.place_arms.tokens(), out);
   out.close();
   out.close();
 

@@ -17,8 +17,7 @@ Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
   switch (analysis.form) {
     case Form::LifetimeFree: emit_lifetime_free(analysis, out); break;
     case Form::Rejected:
-      append_compile_errors(
-          Error::at(analysis.generics_span, "derive(Plomeable) cannot have multiple lifetime parameters"), out);
+      append_compile_errors(Error::at(analysis.rejection_span, analysis.rejection), out);
       break;
     case Form::Manual:
       if (!emit_manual(arena, analysis, out, &panic)) return Expansion{{}, panic};

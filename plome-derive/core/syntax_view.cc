@@ -96,6 +96,22 @@ const Token* attr_args_as_ident(const Node& attr) {
   return inside;
 }
 
+// The arguments are a flat run of tokens between the list's Open and Close; a nested group is
+// stepped over whole, so only the top-level words count.
+const Token* repr_packed(const Node& attr) {
+  if (!attr_path_is_word(attr, "repr") || attr_args(attr) != AttrArgs::List) return nullptr;
+  const Node& list = *attr.child(NodeKind::TokenTrees);
+  for (uint32_t i = 1; i + 1 < list.count; ++i) {
+    const Token* token = list.children[i].token;
+    if (!token) continue;
+    if (token->kind == TokenKind::Open)
+      i += token->group_len;
+    else if (token->is_ident("packed"))
+      return token;
+  }
+  return nullptr;
+}
+
 // ---- Generics ----
 
 const Token* generic_param_name(const Node& param) {

@@ -91,6 +91,9 @@ bool attr_path_is_word(const Node& attr, std::string_view word);
 // The arguments read as exactly one identifier that is not a keyword, whatever the delimiter
 // of the list; nullptr for anything else (no list, a name-value, other or more tokens).
 const Token* attr_args_as_ident(const Node& attr);
+// The `packed` of a `#[repr(..)]` that lists it among its arguments (`packed` or `packed(N)`),
+// or nullptr for every other attribute.
+const Token* repr_packed(const Node& attr);
 
 // ---- Generics ----
 // The identifier of a TypeParam or ConstParam, or the lifetime's identifier of a LifetimeParam.

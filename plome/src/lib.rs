@@ -79,12 +79,21 @@
 #![no_std]
 
 extern crate alloc;
+#[cfg(feature = "std")]
+extern crate std;
 
+mod cart;
 mod containers;
 mod lifetime_free;
+mod owner;
+mod owner_traits;
 mod plomeable;
 mod references;
 mod reinterpret;
 mod tuples;
 
+pub use cart::{Cart, RawVec, SharedCart};
+pub use owner::Plome;
 pub use plomeable::Plomeable;
+#[cfg(feature = "derive")]
+pub use plome_derive::Plomeable;

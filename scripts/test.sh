@@ -17,6 +17,15 @@ cargo clippy --workspace --all-targets -- -D warnings
 echo "== cargo test"
 cargo test --workspace
 
+echo "== plome's tests under valgrind and AddressSanitizer (a value that outlives its cart)"
+host=$(rustc -vV | sed -n 's/^host: //p')
+runner_var="CARGO_TARGET_$(echo "$host" | tr 'a-z-' 'A-Z_')_RUNNER"
+env "$runner_var=valgrind -q --error-exitcode=1 --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite" \
+  cargo test -q -p plome --target "$host" --tests
+# Stable rustc takes the sanitizer flag with RUSTC_BOOTSTRAP; host crates (the derive) stay plain.
+RUSTC_BOOTSTRAP=1 RUSTFLAGS="-Zsanitizer=address" CARGO_TARGET_DIR=target/asan \
+  cargo test -q -p plome --target "$host" --tests
+
 echo "== C++ core tests"
 cmake -S cpp -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j "$jobs"

@@ -94,6 +94,6 @@ mod tuples;
 
 pub use cart::{Cart, RawVec, SharedCart};
 pub use owner::Plome;
-pub use plomeable::Plomeable;
 #[cfg(feature = "derive")]
 pub use plome_derive::Plomeable;
+pub use plomeable::Plomeable;

@@ -49,7 +49,9 @@ where
     where
         F: for<'c> FnOnce(&'c C::Target) -> <Y as Plomeable<'c>>::Output,
     {
-        match Self::try_new(cart, |target| Ok::<_, core::convert::Infallible>(make(target))) {
+        match Self::try_new(cart, |target| {
+            Ok::<_, core::convert::Infallible>(make(target))
+        }) {
             Ok(owner) => owner,
             Err(never) => match never {},
         }
@@ -104,7 +106,10 @@ where
     pub fn map<Z, F>(self, map: F) -> Plome<Z, C>
     where
         Z: for<'c> Plomeable<'c>,
-        F: for<'c> FnOnce(<Y as Plomeable<'c>>::Output, &'c C::Target) -> <Z as Plomeable<'c>>::Output,
+        F: for<'c> FnOnce(
+            <Y as Plomeable<'c>>::Output,
+            &'c C::Target,
+        ) -> <Z as Plomeable<'c>>::Output,
     {
         match self.try_map(|value, target| Ok::<_, core::convert::Infallible>(map(value, target))) {
             Ok(owner) => owner,

@@ -57,8 +57,11 @@ impl_by_subtyping! {
     impl[] Box<dyn Any> => Box<dyn Any>;
     impl[] Box<dyn Any + Send> => Box<dyn Any + Send>;
     impl[] Box<dyn Any + Send + Sync> => Box<dyn Any + Send + Sync>;
-    // A cell is invariant in its contents, which could be written through a shared reference:
-    // its lifetime is never shortened. Contents that are `'static` need no shortening.
+}
+
+// A cell is invariant in its contents, which can be written through a shared reference, so a
+// lifetime inside it is never shortened: a cell of `'static` contents is its own output.
+impl_by_subtyping! {
     impl[T: 'static] Cell<T> => Cell<T>;
     impl[T: 'static] RefCell<T> => RefCell<T>;
 }

@@ -64,9 +64,9 @@ fn outputs_shorten_the_lifetime_and_keep_everything_else() {
         output_is::<'a, Ordering, Ordering>();
         output_is::<'a, Box<dyn Any + Send>, Box<dyn Any + Send>>();
         output_is::<'a, Box<dyn Error + Send + Sync>, Box<dyn Error + Send + Sync + 'a>>();
-        // Cells are invariant: their contents keep their `'static`.
+        // Cells are invariant: a cell is its own output, its contents keep their `'static`.
         output_is::<'a, Cell<&'static str>, Cell<&'static str>>();
-        output_is::<'a, Rc<RefCell<Vec<&'static str>>>, Rc<RefCell<Vec<&'static str>>>>();
+        output_is::<'a, Rc<RefCell<Vec<String>>>, Rc<RefCell<Vec<String>>>>();
         output_is::<
             'a,
             (u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, &'static str),

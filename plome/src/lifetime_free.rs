@@ -6,7 +6,7 @@ use alloc::string::String;
 #[cfg(target_has_atomic = "ptr")]
 use alloc::sync::Arc;
 use core::any::Any;
-use core::cell::{Cell, RefCell};
+use core::cell::{Cell, OnceCell, RefCell};
 use core::cmp::Ordering;
 use core::num::{
     NonZeroI128, NonZeroI16, NonZeroI32, NonZeroI64, NonZeroI8, NonZeroIsize, NonZeroU128,
@@ -64,6 +64,13 @@ impl_by_subtyping! {
 impl_by_subtyping! {
     impl[T: 'static] Cell<T> => Cell<T>;
     impl[T: 'static] RefCell<T> => RefCell<T>;
+    impl[T: 'static] OnceCell<T> => OnceCell<T>;
+}
+
+#[cfg(feature = "std")]
+impl_by_subtyping! {
+    impl[T: 'static] std::sync::Mutex<T> => std::sync::Mutex<T>;
+    impl[T: 'static] std::sync::RwLock<T> => std::sync::RwLock<T>;
 }
 
 #[cfg(target_has_atomic = "ptr")]

@@ -152,10 +152,11 @@
 //! - "proc-macro derive panicked" with "unexpected unsupported untagged union": unions are not
 //!   supported.
 //! - "... nested too deeply": a type nested deeper than the derive follows.
-//! - "expected `parse` to return `<_ as Plomeable<'_>>::Output`" when making a [`Plome`](crate::Plome) with a
-//!   function: the compiler does not work out the owner's value type from the function's result.
-//!   Name it on the call: `Plome::<Record<'static>, String>::new(text, parse)`. The same holds for
-//!   the new type of [`Plome::map`](crate::Plome::map): `owner.map::<Summary<'static>, _>(..)`.
+//! - "expected `parse` to return `<_ as Plomeable<'_>>::Output`" when making a
+//!   [`Plome`](crate::Plome) with a function: the compiler does not work out the owner's value
+//!   type from the function's result. Name it on the call:
+//!   `Plome::<Record<'static>, String>::new(text, parse)`. The same holds for the new type of
+//!   [`Plome::map`](crate::Plome::map): `owner.map::<Summary<'static>, _>(..)`.
 //! - "implementation of `Clone` is not general enough" (or `Debug`, `PartialEq`, ...) on an
 //!   owner: the value's type has the trait for `'static` only. The owner uses the trait on the
 //!   value as `get` hands it out, so it needs the impl for every lifetime, as

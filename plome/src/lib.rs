@@ -170,7 +170,7 @@ extern crate alloc;
 #[cfg(feature = "std")]
 extern crate std;
 
-mod cart;
+pub mod cart;
 mod containers;
 pub mod guide;
 mod lifetime_free;
@@ -181,7 +181,7 @@ mod references;
 mod reinterpret;
 mod tuples;
 
-pub use cart::{Cart, RawVec, SharedCart};
+pub use cart::{Cart, SharedCart};
 pub use owner::Plome;
 #[cfg(feature = "derive")]
 pub use plome_derive::Plomeable;

@@ -298,3 +298,21 @@ fn edits_and_clones_see_the_value_through_its_view() {
     });
     assert_eq!(unborrowed.clone().get().words, ["static"]);
 }
+
+#[test]
+fn empty_and_zero_sized_carts_come_back_whole() {
+    let empty = Plome::<&'static str, String>::new(String::new(), |text| text);
+    assert_eq!(*empty.get(), "");
+    let back = empty.into_cart();
+    assert_eq!((back.len(), back.capacity()), (0, 0));
+
+    let reserved = Plome::<&'static str, String>::new(String::with_capacity(64), |text| text);
+    assert!(reserved.into_cart().capacity() >= 64);
+
+    let units = Plome::<&'static [()], Vec<()>>::new(vec![(); 3], |units| &units[1..]);
+    assert_eq!(units.get().len(), 2);
+    assert_eq!(units.into_cart().len(), 3);
+
+    let boxed = Plome::<&'static [u8], Box<[u8]>>::new(Box::new([]), |bytes| bytes);
+    assert!(boxed.get().is_empty());
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine and runs every test: the Rust crates (clippy, unit tests, the
-# compiler-checked fixtures) and the C++ core's unit tests, plain and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# compiler-checked fixtures; the runtime's tests also under valgrind and AddressSanitizer) and the
+# C++ core's unit tests, plain and under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -1,5 +1,5 @@
-//! Values that borrow from data they own: a record parsed from a text, kept together with the
-//! text, in one value that moves, is stored and is returned like any other.
+//! A value that borrows, kept together with the data it borrows from: a record parsed from a
+//! text and the text, in one value that moves, is stored and is returned like any other.
 //!
 //! [`Plome<Y, C>`](Plome) is such a value. `Y` is the borrowing type written with `'static` in
 //! place of its lifetime (`Record<'static>`), and `C` is its cart, the owner of the data it

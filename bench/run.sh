@@ -92,7 +92,8 @@ cp "$bench/usual-stack/.cargo/config.toml" "$work/.cargo/config.toml"
 # ---- Helpers ----
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# new_crate DIR DERIVE [plome]: a crate whose `plome_derive` is the given derive.
+# new_crate DIR DERIVE [plome]: a crate whose `plome_derive` is the given derive (and the runtime
+# without its own derive).
 new_crate() {
   local dir=$1 derive=$2
   mkdir -p "$dir/src"
@@ -101,7 +102,7 @@ new_crate() {
       "$(basename "$dir")"
     printf '[dependencies]\nplome_derive = { package = "%s", path = "%s" }\n' \
       "${derive_package[$derive]}" "${derive_path[$derive]}"
-    [ "${3:-}" = plome ] && printf 'plome = { path = "%s" }\n' "$root/plome"
+    [ "${3:-}" = plome ] && printf 'plome = { path = "%s", default-features = false, features = ["std"] }\n' "$root/plome"
     printf '\n[workspace]\n'
   } >"$dir/Cargo.toml"
   [ -f "$dir/src/lib.rs" ] || : >"$dir/src/lib.rs"

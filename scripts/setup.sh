@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing plome-derive needs on a fresh Debian machine: a C++
-# compiler, CMake, Ninja, GoogleTest and Google Benchmark. Cargo and rustc (1.82 or newer) must
+# compiler, CMake, Ninja, GoogleTest, Google Benchmark and valgrind. Cargo and rustc (1.82 or newer) must
 # already be there.
 set -euo pipefail
 
@@ -10,6 +10,7 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "installing: ${missing[*]}"
   sudo_cmd=""

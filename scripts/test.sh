@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine and runs every test: the Rust crates (clippy, unit tests, the
-# compiler-checked fixtures) and the C++ core's unit tests, plain and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# compiler-checked fixtures; the runtime's tests also under valgrind and AddressSanitizer) and the
+# C++ core's unit tests, plain and under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,6 +16,15 @@ echo "== cargo clippy"
 cargo clippy --workspace --all-targets -- -D warnings
 echo "== cargo test"
 cargo test --workspace
+
+echo "== plome's tests under valgrind and AddressSanitizer (a value that outlives its cart)"
+host=$(rustc -vV | sed -n 's/^host: //p')
+runner_var="CARGO_TARGET_$(echo "$host" | tr 'a-z-' 'A-Z_')_RUNNER"
+env "$runner_var=valgrind -q --error-exitcode=1 --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite" \
+  cargo test -q -p plome --target "$host" --tests
+# Stable rustc takes the sanitizer flag with RUSTC_BOOTSTRAP; host crates (the derive) stay plain.
+RUSTC_BOOTSTRAP=1 RUSTFLAGS="-Zsanitizer=address" CARGO_TARGET_DIR=target/asan \
+  cargo test -q -p plome --target "$host" --tests
 
 echo "== C++ core tests"
 cmake -S cpp -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

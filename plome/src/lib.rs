@@ -1,74 +1,162 @@
-//! Values that borrow, stored with `'static` and viewed with any shorter lifetime.
+//! A value that borrows, kept together with the data it borrows from: a record parsed from a
+//! text and the text, in one value that moves, is stored and is returned like any other.
 //!
-//! A parser that works without copying returns values such as `Record<'a>` that borrow from the
-//! text they were parsed from. Keeping such a value next to the text it borrows from, in one
-//! struct, needs a way to name its type without a lifetime: the struct stores `Record<'static>`
-//! and, whenever someone borrows the struct, hands out a `&Record<'b>` whose lifetime `'b` is the
-//! length of that borrow. [`Plomeable`] is that conversion. It is implemented for the type
+//! [`Plome<Y, C>`](Plome) is such a value. `Y` is the borrowing type written with `'static` in
+//! place of its lifetime (`Record<'static>`), and `C` is its cart, the owner of the data it
+//! borrows from (a `String` here). The owner hands the value out only for as long as the owner
+//! itself is borrowed, as a `&Record<'_>`, and drops it before the cart; using it needs no
+//! `unsafe`.
+//!
+//! ```
+//! use plome::{Plome, Plomeable};
+//!
+//! #[derive(Plomeable)]
+//! struct Record<'a> {
+//!     name: &'a str,
+//!     tags: Vec<&'a str>,
+//! }
+//!
+//! fn parse(line: &str) -> Record<'_> {
+//!     let mut words = line.split(' ');
+//!     let name = words.next().unwrap_or_default();
+//!     Record { name, tags: words.collect() }
+//! }
+//!
+//! // No lifetime in the type: the owner can be returned, stored and moved.
+//! fn load(line: String) -> Plome<Record<'static>, String> {
+//!     Plome::<Record<'static>, String>::new(line, parse)
+//! }
+//!
+//! let mut record = load(String::from("disk full urgent"));
+//! assert_eq!(record.get().name, "disk");
+//! assert_eq!(record.get().tags, ["full", "urgent"]);
+//!
+//! // An edit can move the value's borrows around and add `'static` ones.
+//! record.edit(|record| record.tags.push("seen"));
+//! assert_eq!(record.get().tags, ["full", "urgent", "seen"]);
+//!
+//! // A map keeps the cart; the text comes back whole at the end.
+//! let name = record.map::<&'static str, _>(|record, _line| record.name);
+//! assert_eq!(*name.get(), "disk");
+//! assert_eq!(name.into_cart(), "disk full urgent");
+//! ```
+//!
+//! With `plome = "0.1"` in `[dependencies]`, `use plome::Plomeable;` brings both the trait and
+//! its derive. [The guide](guide) tells what the derive writes, what it demands of each field
+//! and what its errors mean.
+//!
+//! # The owner
+//!
+//! - [`Plome::new`] takes the cart and a closure that makes the value from the cart's target
+//!   (`&str` for a `String`, `&[T]` for a `Vec<T>`, `&T` for a `Box<T>`, `Rc<T>` or `Arc<T>`);
+//!   [`Plome::try_new`] takes a closure that may fail. The closure works for every lifetime of
+//!   the target, so the value can borrow only from the target and from `'static` data, and
+//!   nothing it borrows can leave the closure any other way.
+//! - [`get`](Plome::get) hands the value out for the length of a borrow of the owner;
+//!   [`cart`](Plome::cart) the cart's target.
+//! - [`edit`](Plome::edit) changes the value in place, with a closure that captures nothing
+//!   borrowed.
+//! - [`map`](Plome::map) and [`try_map`](Plome::try_map) turn the value into another one that
+//!   borrows from the same cart.
+//! - [`into_cart`](Plome::into_cart) drops the value and gives the cart back.
+//! - [`Plome::from_static`] makes an owner without a cart (`C = ()`) for a value that borrows
+//!   only `'static` data, so that one type serves both.
+//!
+//! An owner is `Clone` when its cart is shared (`Rc`, `Arc`, `&'static`, `()`, any
+//! [`SharedCart`]) and the value's type is `Clone` at every lifetime: the clone borrows from the
+//! same target. It is `Debug`, `PartialEq`, `Eq`, `PartialOrd`, `Ord` and `Hash` when the value's
+//! type is, at every lifetime. All of them work on the value as `get` hands it out; an impl
+//! written only for the `'static` form (`impl Clone for Record<'static>`) is never used, since it
+//! could keep the borrows it sees as if they lived for ever. An owner is `Send` and `Sync` when
+//! both the value and the cart are.
+//!
+//! The carts:
+//!
+//! | Cart | Target | Shared |
+//! |---|---|---|
+//! | `String` | `str` | no |
+//! | `Vec<T>` | `[T]` | no |
+//! | `Box<T>` (also `Box<str>`, `Box<[T]>`) | `T` | no |
+//! | `Rc<T>`, `Arc<T>` | `T` | yes |
+//! | `&'static T` | `T` | yes |
+//! | `()` | `()` | yes |
+//!
+//! Any other owner whose data stays at one address while the owner moves can be a cart through
+//! the unsafe trait [`Cart`]. From the making of the owner until the cart is given back or
+//! dropped, the cart is kept as raw parts (`Box::into_raw` and the like): a `Box` that moved
+//! while the value borrows from it would assert unique access to what the value borrows.
+//!
+//! # The trait
+//!
+//! [`Plomeable`] is the conversion that the owner is built on. It is implemented for the type
 //! written with `'static` (`Record<'static>`), and its associated type
-//! [`Output`](Plomeable::Output) is the same type with the shorter lifetime (`Record<'b>`).
-//!
-//! Its four methods convert between the two:
+//! [`Output`](Plomeable::Output) is the same type with a shorter lifetime (`Record<'b>`). Its
+//! four methods convert between the two:
 //!
 //! - [`transform`](Plomeable::transform): `&'b Record<'static>` to `&'b Record<'b>`;
 //! - [`transform_owned`](Plomeable::transform_owned): `Record<'static>` to `Record<'b>`, by move;
 //! - [`make`](Plomeable::make) (unsafe): `Record<'b>` back to `Record<'static>`, the step that
-//!   stores a freshly parsed value;
+//!   stores a freshly made value;
 //! - [`transform_mut`](Plomeable::transform_mut): runs a closure on the value seen as
 //!   `&mut Record<'b>`.
 //!
 //! The first two only forget how long the borrowed data lives, which is safe for a type that is
-//! covariant in its lifetime. `make` claims the opposite, which only its caller can justify, and
-//! `transform_mut` limits its closure so that it cannot store shorter-lived borrows in the value.
+//! covariant in its lifetime. `make` claims the opposite, which only its caller can justify (the
+//! owner does, for its own value), and `transform_mut` limits its closure so that it cannot store
+//! shorter-lived borrows in the value.
 //!
-//! # Implementations
+//! `#[derive(Plomeable)]` implements the trait for a struct or an enum with at most one lifetime
+//! parameter, and makes the compiler prove that the type is covariant in it ([the guide](guide)).
 //!
-//! The derive `#[derive(Plomeable)]` of the `plome-derive` crate implements the trait for a
-//! struct or an enum with at most one lifetime parameter; a crate that uses it depends on both
-//! `plome` and `plome-derive`. This crate implements it for the standard types that such items
-//! typically hold:
+//! # Implementations for standard types
 //!
-//! | Type | `Output` for `Plomeable<'a>` |
+//! Each implementation below is a family of types `F<'x>` (see [`Plomeable`]'s safety section):
+//! `Self` is `F<'static>`, the output for `Plomeable<'a>` is `F<'a>`, and the family is
+//! covariant. Where the implementation converts by plain subtyping the compiler checks that;
+//! where it reinterprets a container of `X` as the same container of `X::Output`, this crate
+//! asks the compiler at its own build that the container is covariant in its elements.
+//!
+//! | Type | Output for `Plomeable<'a>` | Why it is sound |
+//! |---|---|---|
+//! | `bool`, `char`, the integer and floating-point types, `()`, `String`, `Box<str>`, `Rc<str>`, `Arc<str>`, `NonZero*`, `Duration`, `Ordering`, `RangeFull` | the type itself | no lifetime: the constant family |
+//! | `Box<dyn Any>`, `Box<dyn Any + Send>`, `Box<dyn Any + Send + Sync>` | the type itself | `Any` is only implemented for `'static` types |
+//! | `Cell<T>`, `RefCell<T>`, `OnceCell<T>`, `Mutex<T>`, `RwLock<T>`, for `T: 'static` | the type itself | a cell is invariant in its contents, so a lifetime inside it is never shortened; `'static` contents need no shortening |
+//! | `&'static T`, for any `T: 'static`, sized or not | `&'a T` | a shared reference is covariant in its lifetime; `T` is kept as it is |
+//! | `Cow<'static, T>` | `Cow<'a, T>` | the lifetime only appears in the borrowed variant's `&'a T` |
+//! | `Box<dyn Error>`, with `+ Send` and `+ Send + Sync` | `Box<dyn Error + 'a>` (with the same auto traits) | a trait object is covariant in its lifetime bound, and `Error` names no lifetime of its own |
+//! | `Option<X>`, `Vec<X>`, `Box<X>`, `Box<[X]>`, `[X; N]`, `PhantomData<X>`, `VecDeque<X>`, `BinaryHeap<X>`, `BTreeSet<X>`, `Rc<X>`, `Rc<[X]>`, `Arc<X>`, `Arc<[X]>`, `Reverse<X>`, `Range<X>`, `RangeInclusive<X>`, `RangeFrom<X>`, `RangeTo<X>`, `RangeToInclusive<X>`, `Bound<X>` | the same container of `X::Output` | covariant in `X`; an `X::Output` differs from `X` in lifetimes only |
+//! | `Result<X, E>`, `BTreeMap<K, V>` | `Result<X::Output, E::Output>`, `BTreeMap<K::Output, V::Output>` | the same, in both parameters |
+//! | `HashMap<K, V, S>`, `HashSet<X, S>` (feature `std`) | `HashMap<K::Output, V::Output, S>`, `HashSet<X::Output, S>` | the same; the hasher `S: 'static` is kept |
+//! | tuples of up to twelve elements | the tuple of the elements' outputs | covariant in every element |
+//!
+//! Orderings and hashes stay valid across the conversions: the same code runs for every lifetime,
+//! since lifetimes are gone when the program runs.
+//!
+//! What is not implemented, and why:
+//!
+//! | Type | Why not |
 //! |---|---|
-//! | `bool`, `char`, the integer and floating-point types, `()`, `String`, `Box<str>` | the type itself |
-//! | `&'static T`, for any `T: 'static`, sized or not | `&'a T` |
-//! | `Cow<'static, T>` | `Cow<'a, T>` |
-//! | `Option<X>`, `Vec<X>`, `Box<X>`, `Box<[X]>`, `[X; N]`, `PhantomData<X>` | the same container of `X::Output` |
-//! | `Result<X, E>` | `Result<X::Output, E::Output>` |
-//! | tuples of up to twelve elements | the tuple of the elements' outputs |
+//! | a cell, lock or `UnsafeCell` with a lifetime inside (`Cell<&'a str>`), `&'a mut &'a str` | invariant: a shorter borrow could be written through the shortened view, and read later as a longer one |
+//! | `fn(&'a str)`, trait objects whose trait names the lifetime (`dyn Fn(&'a str)`, `dyn Iterator<Item = &'a str>`) | contravariant or invariant in it |
+//! | `&'static mut T` | a unique borrow that a value made from a shared target cannot hold, and that would be unique for ever once stored |
+//! | `Box<dyn Trait + 'a>` for other traits | sound for a trait that names no lifetime, but there is one implementation per trait; for a trait of your own, `Box<dyn YourTrait>` is yours to implement (`Box` counts as local) |
+//! | borrow guards (`Ref`, `MutexGuard`), raw pointers, `Weak` | not provided: a field of such a type is left to the derive, which checks the item as a whole |
 //!
-//! # Example
+//! The derive's automatic form does not need implementations for the field types at all: it
+//! checks the whole item. The manual form needs one for every field type that names the item's
+//! lifetime.
 //!
-//! The words of a text, kept as `Vec<&'static str>` next to the `String` that they borrow from:
+//! # Features
 //!
-//! ```
-//! use plome::Plomeable;
-//!
-//! struct Words {
-//!     // Declared first, so dropped first: it borrows from `text`.
-//!     words: Vec<&'static str>,
-//!     text: String,
-//! }
-//!
-//! impl Words {
-//!     fn new(text: String) -> Self {
-//!         let words: Vec<&str> = text.split_whitespace().collect();
-//!         // SAFETY: the words borrow from the heap buffer of `text`, which stays in place when
-//!         // `text` moves into the struct and is never changed or freed before `words` is dropped.
-//!         let words = unsafe { <Vec<&'static str>>::make(words) };
-//!         Words { words, text }
-//!     }
-//!
-//!     // The borrow of `self` bounds the lifetime of the words handed out.
-//!     fn words(&self) -> &Vec<&str> {
-//!         self.words.transform()
-//!     }
-//! }
-//!
-//! let words = Words::new(String::from("borrowed from the buffer"));
-//! assert_eq!(words.words(), &["borrowed", "from", "the", "buffer"]);
-//! assert_eq!(words.text.len(), 24);
-//! ```
+//! - `std` (on by default): the implementations for `HashMap`, `HashSet`, `Mutex` and `RwLock`.
+//!   Without it the crate is `no_std` and needs only `alloc`.
+//! - `derive` (on by default): re-exports `#[derive(Plomeable)]` from `plome-derive`, so that one
+//!   dependency and one `use plome::Plomeable;` serve the trait and the derive. It is on because
+//!   the derive is how the trait is meant to be implemented: it is what makes implementing it
+//!   safe. Turning it off (`default-features = false`) builds without a C++17 compiler, which the
+//!   derive's build needs, for a crate that only uses the owner with the standard types. A crate
+//!   that imports the derive from `plome_derive` as well as `use plome::Plomeable;` gets
+//!   "the name `Plomeable` is defined multiple times": keep one of the two imports.
 //!
 //! # Safety
 //!
@@ -79,12 +167,22 @@
 #![no_std]
 
 extern crate alloc;
+#[cfg(feature = "std")]
+extern crate std;
 
+pub mod cart;
 mod containers;
+pub mod guide;
 mod lifetime_free;
+mod owner;
+mod owner_traits;
 mod plomeable;
 mod references;
 mod reinterpret;
 mod tuples;
 
+pub use cart::{Cart, SharedCart};
+pub use owner::Plome;
+#[cfg(feature = "derive")]
+pub use plome_derive::Plomeable;
 pub use plomeable::Plomeable;

@@ -9,8 +9,8 @@
 /// [`transform_mut`](Plomeable::transform_mut) lends the value as `&mut Output` to a closure that
 /// cannot store shorter-lived borrows in it.
 ///
-/// Use `#[derive(Plomeable)]` from the `plome-derive` crate to implement it for a struct or an
-/// enum; the crate documentation lists the standard types that implement it.
+/// Use `#[derive(Plomeable)]` (re-exported here from `plome-derive`) to implement it for a
+/// struct or an enum; the crate documentation lists the standard types that implement it.
 ///
 /// # Safety
 ///

@@ -2,6 +2,8 @@
 //! borrowed type is kept as it is.
 
 use alloc::borrow::{Cow, ToOwned};
+use alloc::boxed::Box;
+use core::error::Error;
 
 use crate::reinterpret::impl_by_subtyping;
 
@@ -11,4 +13,9 @@ impl_by_subtyping! {
     // The family `F<'x> = Cow<'x, T>`: the lifetime only appears in the borrowed variant's
     // `&'x T`, so the family is covariant; `T` and its owned form are unchanged.
     impl[T: ?Sized + ToOwned + 'static] Cow<'static, T> => Cow<'a, T>;
+    // The family `F<'x> = Box<dyn Error + 'x>`: a trait object is covariant in its lifetime
+    // bound, what it may borrow; `Error` names no lifetime in its methods' types.
+    impl[] Box<dyn Error> => Box<dyn Error + 'a>;
+    impl[] Box<dyn Error + Send> => Box<dyn Error + Send + 'a>;
+    impl[] Box<dyn Error + Send + Sync> => Box<dyn Error + Send + Sync + 'a>;
 }

@@ -1,11 +1,19 @@
 //! The implementations for standard types: their outputs, and round trips through all four
 //! methods with values that borrow from a local buffer.
 
+use std::any::Any;
 use std::borrow::Cow;
 use std::cell::{Cell, RefCell};
+use std::cmp::{Ordering, Reverse};
+use std::collections::{BTreeMap, BTreeSet, BinaryHeap, HashMap, HashSet, VecDeque};
+use std::error::Error;
 use std::fmt::Debug;
 use std::marker::PhantomData;
+use std::num::NonZeroU16;
+use std::ops::{Bound, Range, RangeFull, RangeInclusive, RangeTo};
 use std::rc::Rc;
+use std::sync::Arc;
+use std::time::Duration;
 
 use plome::Plomeable;
 
@@ -36,6 +44,29 @@ fn outputs_shorten_the_lifetime_and_keep_everything_else() {
         output_is::<'a, PhantomData<&'static str>, PhantomData<&'a str>>();
         output_is::<'a, (&'static str,), (&'a str,)>();
         output_is::<'a, (u8, &'static str, Cow<'static, str>), (u8, &'a str, Cow<'a, str>)>();
+        output_is::<'a, VecDeque<&'static str>, VecDeque<&'a str>>();
+        output_is::<'a, BinaryHeap<&'static str>, BinaryHeap<&'a str>>();
+        output_is::<'a, BTreeSet<&'static str>, BTreeSet<&'a str>>();
+        output_is::<'a, BTreeMap<&'static str, u8>, BTreeMap<&'a str, u8>>();
+        output_is::<'a, HashMap<&'static str, Vec<&'static str>>, HashMap<&'a str, Vec<&'a str>>>();
+        output_is::<'a, HashSet<&'static str>, HashSet<&'a str>>();
+        output_is::<'a, Rc<&'static str>, Rc<&'a str>>();
+        output_is::<'a, Arc<[&'static str]>, Arc<[&'a str]>>();
+        output_is::<'a, Rc<str>, Rc<str>>();
+        output_is::<'a, Reverse<&'static str>, Reverse<&'a str>>();
+        output_is::<'a, Range<&'static str>, Range<&'a str>>();
+        output_is::<'a, RangeInclusive<usize>, RangeInclusive<usize>>();
+        output_is::<'a, RangeTo<&'static str>, RangeTo<&'a str>>();
+        output_is::<'a, Bound<&'static str>, Bound<&'a str>>();
+        output_is::<'a, RangeFull, RangeFull>();
+        output_is::<'a, Duration, Duration>();
+        output_is::<'a, NonZeroU16, NonZeroU16>();
+        output_is::<'a, Ordering, Ordering>();
+        output_is::<'a, Box<dyn Any + Send>, Box<dyn Any + Send>>();
+        output_is::<'a, Box<dyn Error + Send + Sync>, Box<dyn Error + Send + Sync + 'a>>();
+        // Cells are invariant: a cell is its own output, its contents keep their `'static`.
+        output_is::<'a, Cell<&'static str>, Cell<&'static str>>();
+        output_is::<'a, Rc<RefCell<Vec<String>>>, Rc<RefCell<Vec<String>>>>();
         output_is::<
             'a,
             (u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, u8, &'static str),
@@ -124,6 +155,46 @@ fn every_implementation_round_trips_a_borrowed_value() {
         )),
         (vec![Some("two"), None], [Cow::Borrowed(text)])
     );
+
+    let words = || text.split(' ');
+    assert_eq!(
+        round_trip::<VecDeque<&'static str>>(words().collect()),
+        ["one", "two", "three"]
+    );
+    let heap = round_trip::<BinaryHeap<&'static str>>(words().collect());
+    assert_eq!(heap.into_sorted_vec(), ["one", "three", "two"]);
+    let sorted = round_trip::<BTreeSet<&'static str>>(words().collect());
+    assert_eq!(sorted.first(), Some(&"one"));
+    let lengths =
+        round_trip::<BTreeMap<&'static str, usize>>(words().map(|w| (w, w.len())).collect());
+    assert_eq!(lengths[word], 3);
+    let hashed = round_trip::<HashMap<&'static str, Vec<&'static str>>>(
+        words().map(|w| (w, vec![&w[..1]])).collect(),
+    );
+    assert_eq!(hashed["three"], ["t"]);
+    assert!(round_trip::<HashSet<&'static str>>(words().collect()).contains("two"));
+    assert_eq!(*round_trip::<Rc<&'static str>>(Rc::new(word)), "two");
+    assert_eq!(
+        *round_trip::<Arc<[&'static str]>>(words().collect()),
+        ["one", "two", "three"]
+    );
+    assert_eq!(
+        round_trip::<Reverse<&'static str>>(Reverse(word)),
+        Reverse("two")
+    );
+    assert_eq!(round_trip::<Range<&'static str>>(word..text), word..text);
+    assert_eq!(
+        round_trip::<Bound<&'static str>>(Bound::Excluded(word)),
+        Bound::Excluded("two")
+    );
+    assert_eq!(
+        round_trip::<Duration>(Duration::from_millis(5)),
+        Duration::from_millis(5)
+    );
+    assert_eq!(round_trip::<Cell<u8>>(Cell::new(4)).get(), 4);
+    let error: Box<dyn Error + Send + Sync> = format!("bad {word}").into();
+    let error = round_trip::<Box<dyn Error + Send + Sync>>(error);
+    assert_eq!(error.to_string(), "bad two");
 }
 
 #[test]

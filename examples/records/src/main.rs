@@ -5,7 +5,6 @@
 //! file to read that one instead.
 
 mod parse;
-mod parsed;
 mod record;
 
 use std::borrow::Cow;
@@ -13,7 +12,7 @@ use std::process::ExitCode;
 use std::{env, fs};
 
 use parse::parse_log;
-use parsed::Parsed;
+use plome::Plome;
 use record::{Level, Log, Record};
 
 const SAMPLE: &str = include_str!("../sample.log");
@@ -53,11 +52,11 @@ fn main() -> ExitCode {
 }
 
 /// Parses `text`; the result owns it, so it can be returned and moved like any value.
-fn load(text: String) -> Parsed<Log<'static>> {
-    Parsed::<Log<'static>>::new(text, parse_log)
+fn load(text: String) -> Plome<Log<'static>, String> {
+    Plome::<Log<'static>, String>::new(text, parse_log)
 }
 
-fn print_log(title: &str, log: &Parsed<Log<'static>>) {
+fn print_log(title: &str, log: &Plome<Log<'static>, String>) {
     let Log { records, skipped } = log.get();
     println!(
         "{title}: {} records; lines skipped: {}",
@@ -91,8 +90,8 @@ fn describe(record: &Record<'_>) -> String {
 }
 
 /// Shows that the records point into the text instead of holding copies of it.
-fn report_borrowing(log: &Parsed<Log<'static>>) {
-    let text = log.text().as_bytes().as_ptr_range();
+fn report_borrowing(log: &Plome<Log<'static>, String>) {
+    let text = log.cart().as_bytes().as_ptr_range();
     let records = &log.get().records;
     let sources_in_text = records
         .iter()

@@ -3,7 +3,7 @@
 use std::borrow::Cow;
 use std::fmt;
 
-use plome_derive::Plomeable;
+use plome::Plomeable;
 
 /// How serious a record is.
 #[derive(Debug, Clone, Copy, PartialEq, Eq, PartialOrd, Ord, Plomeable)]

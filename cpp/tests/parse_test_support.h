@@ -9,10 +9,9 @@
 #include "arena.h"
 #include "lexer.h"
 #include "parser.h"
+#include "round_trip.h"
 
 namespace plome::testing {
-
-using Rule = bool (*)(Parser&);
 
 // Lexed source. In the source, `⟦` and `⟧` stand for the delimiters of an invisible group
 // (what macro_rules! makes of a `$t:ty` fragment) and `$crate` for the identifier the

@@ -1,7 +1,5 @@
 #include "parse_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include "syntax_dump.h"
 #include "token_buffer_builder.h"
 
@@ -120,18 +118,6 @@ std::string round_trip_mismatch(std::string_view source, Rule rule) {
 std::string round_trip_mismatch(const SourceTokens& input, Rule rule) {
   if (!input.error.empty()) return "lex error: " + input.error;
   return round_trip_mismatch(input.tokens, rule);
-}
-
-void expect_dumps(const DumpCase* begin, const DumpCase* end, Rule rule) {
-  for (const DumpCase* c = begin; c != end; ++c) EXPECT_EQ(parse_dump(c->source, rule), c->dump) << c->source;
-}
-
-void expect_parse_and_round_trip(const char* const* begin, const char* const* end, Rule rule) {
-  for (const char* const* source = begin; source != end; ++source) {
-    std::string dump = parse_dump(*source, rule);
-    EXPECT_EQ(dump.rfind("error", 0), std::string::npos) << *source << "\n" << dump;
-    EXPECT_EQ(round_trip_mismatch(*source, rule), "") << *source;
-  }
 }
 
 }  // namespace plome::testing

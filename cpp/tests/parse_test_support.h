@@ -37,13 +37,4 @@ std::string parse_dump(const SourceTokens& input, Rule rule);
 std::string round_trip_mismatch(std::string_view source, Rule rule);
 std::string round_trip_mismatch(const SourceTokens& input, Rule rule);
 
-// Table checks: each source's dump is the expected one; each source parses and renders back
-// to its own tokens.
-struct DumpCase {
-  const char* source;
-  const char* dump;
-};
-void expect_dumps(const DumpCase* begin, const DumpCase* end, Rule rule);
-void expect_parse_and_round_trip(const char* const* begin, const char* const* end, Rule rule);
-
 }  // namespace plome::testing

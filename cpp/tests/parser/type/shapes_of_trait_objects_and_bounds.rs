@@ -1,0 +1,27 @@
+dyn Tr + Send + 'a
+
+&dyn Tr
+
+dyn
+
+dyn<T>
+
+Tr + Send
+
+Tr +
+
+'a + Tr
+
+(Tr) + Send
+
+for<'a> Tr<'a>
+
+impl Tr + use<'a, T>
+
+impl ?Sized
+
+impl ~const Tr
+
+impl (?Sized)
+
+impl Fn() -> u8 + Send

@@ -6,6 +6,7 @@ struct S { a: u8, }
 
 struct S<T> where T: X { a: T }
 
+// A tuple struct's where clause follows its fields.
 struct S<T>(T) where T: X;
 
 struct S where;

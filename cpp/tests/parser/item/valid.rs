@@ -134,6 +134,7 @@ struct S(<u8 as Tr>::A, <u8>::B);
 
 struct S<T>(T) where T: Tr + use<'a, T>;
 
+// Token streams as the compiler hands them over from macro_rules! fragments.
 #[⟦doc = "d"⟧] #[⟦allow(dead_code)⟧] ⟦pub(crate)⟧ struct S<⟦'a⟧, T: ⟦::std::fmt::Debug⟧ + ⟦'a⟧> where ⟦T⟧: ⟦'a⟧, for<'x> T: Tr<'x> { x: &⟦'a⟧ ⟦Vec<u8>⟧, y: [u8; ⟦1 + 2⟧], z: [u8; ⟦3⟧], w: u8, v: Box<⟦::std::fmt::Debug⟧ + ⟦'a⟧>, u: $crate::Foo, t: T }
 
 struct S<'a, T>(A<⟦'a⟧, T>, Box<⟦'a⟧ + Tr>, impl Tr + use<⟦'a⟧>) where ⟦'a⟧: ⟦'a⟧ + 'static, for<⟦'a⟧> T: Tr;

@@ -22,6 +22,7 @@ A<Item: Clone>
 
 A<Item<T>: Clone>
 
+// A name with arguments that turns out to be a type gets its path built around it.
 A<B<C>::D>
 
 A<B<C> + Send>

@@ -2,6 +2,7 @@ dyn Tr + Send + 'a
 
 &dyn Tr
 
+// Edition 2015: a type named `dyn`, and trait objects without `dyn`.
 dyn
 
 dyn<T>

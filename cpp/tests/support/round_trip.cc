@@ -1,6 +1,5 @@
 #include "round_trip.h"
 
-#include <vector>
 
 #include "arena.h"
 #include "token_builder.h"
@@ -33,8 +32,8 @@ std::string round_trip_mismatch(const TokenBuffer& input, Rule rule) {
   if (!node) return "parse error: " + std::string(error.messages[0].text);
   TokenBuilder out(arena);
   out.append(*node);
-  const std::vector<Token>& want = input.tokens();
-  const std::vector<Token>& got = out.tokens();
+  const auto& want = input.tokens();
+  const auto& got = out.tokens();
   for (size_t i = 0; i < want.size() || i < got.size(); ++i) {
     if (i >= got.size()) return "token #" + std::to_string(i) + " missing: " + describe_token(want[i]);
     if (i >= want.size()) return "extra token #" + std::to_string(i) + ": " + describe_token(got[i]);

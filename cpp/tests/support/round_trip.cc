@@ -1,6 +1,5 @@
 #include "round_trip.h"
 
-
 #include "arena.h"
 #include "token_builder.h"
 

@@ -8,7 +8,8 @@
 #   bash scripts/corpus-sample.sh --packages       prints the Debian packages the sample needs
 #
 # When files are missing it says which and exits 77 (the skip code of the tests), or 1 under CI
-# (CI=true), where the sample must be there.
+# (CI=true), where the sample must be there. PLOME_CORPUS_REGISTRY names another directory of
+# crate sources.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 registry=${PLOME_CORPUS_REGISTRY:-/usr/share/cargo/registry}

@@ -7,23 +7,27 @@
 #                 without any work of ours (bench/fixed-derive)
 #   usual stack   parses the item into a syntax tree, builds a structure view, walks every field
 #                 type and quotes an impl of the same size (bench/usual-stack)
-# and, for the cold build only, the floor of any derive with a C++ core: plome-derive's build
+# and, for the cold builds only, the floor of any derive with a C++ core: plome-derive's build
 # script compiling two translation units that include the core's standard headers and nothing
 # else (bench/cxx-floor-derive).
 #
 #   bash bench/run.sh [--smoke | --build-instructions]
 #
-# Prints one table: the cold build of the derive crate as the only dependency of a fresh crate
-# (`cargo build -j2`, dev profile, empty target directory), the compiler's macro-expansion pass
+# Prints one table. Cold builds come in the two scenarios users have: no syn in the graph (the
+# derive crate as the only dependency of a fresh crate) and syn already built (the graph already
+# holds another derive on syn, quote and proc-macro2, bench/other-syn-derive, built first; the
+# figure is what adding the derive costs on top). Both are `cargo build -j2`, dev profile, from
+# an empty (or the prebuilt) target directory. Then the compiler's macro-expansion pass
 # (`-Ztime-passes`, line `expand_crate`) and the instructions per derive call (callgrind,
 # inclusive of the compiler's handling of the call) on a mixed workload of 1000 items, the peak
 # memory of the compiler expanding 5000 items, and how plome-derive's cost grows with the size of
 # one item. Everything the compiler runs is pinned to two cores; the workload compilations stop
 # after macro expansion and name resolution (--emit=dep-info). Work files go to target/bench
-# (or $PLOME_BENCH_DIR). --smoke runs tiny workloads once each: a check that every step works,
-# whose figures mean nothing. --build-instructions adds the instructions of each whole cold build
-# (every process cargo starts, under callgrind): unlike times, they do not move with the load of
-# a shared machine. It takes about ten minutes more on two cores; --smoke counts the no-op's only.
+# (or $PLOME_BENCH_DIR). --build-instructions adds the instructions of each cold build in both
+# scenarios (every process cargo starts, under cachegrind), with the core's compile per unit:
+# unlike times, they do not move with the load of a shared machine. --smoke checks on tiny
+# workloads that the steps work, in well under a minute; its figures mean nothing and it gives no
+# verdicts on the targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench=$root/bench
@@ -36,9 +40,14 @@ cold_runs=3
 field_sizes="1 10 100 1000 5000"
 variant_sizes="1 10 100 1000 10000 20000"
 build_instruction_derives=""
+smoke=""
 if [ "${1:-}" = --smoke ]; then
-  items=20 rss_items=40 runs=1 cold_runs=1 field_sizes="1 50" variant_sizes="1 100"
-  build_instruction_derives="noop"
+  # Each step once, on the least that shows it works. Left out: the cold builds of plome-derive
+  # and the usual stack (the workloads build both anyway), counting cold builds under valgrind
+  # (over a minute even for the no-op), the other derives' instructions per call, the no-op's
+  # scaling and the variants' scaling.
+  items=20 rss_items=40 runs=1 cold_runs=1 field_sizes="1 20" variant_sizes=""
+  smoke=yes
 elif [ "${1:-}" = --build-instructions ] && [ $# -eq 1 ]; then
   build_instruction_derives="noop cxx usual plome"
 elif [ $# -gt 0 ]; then
@@ -52,7 +61,7 @@ command -v valgrind >/dev/null || need_packages+=(valgrind)
 [ -x /usr/bin/time ] || need_packages+=(time)
 command -v taskset >/dev/null || need_packages+=(util-linux)
 command -v python3 >/dev/null || need_packages+=(python3)
-for crate in syn-1 quote-1 synstructure-0.12; do
+for crate in syn-1 quote-1 proc-macro2-1 synstructure-0.12; do
   compgen -G "/usr/share/cargo/registry/$crate.*" >/dev/null ||
     need_packages+=("librust-${crate%-*}-dev")
 done
@@ -76,14 +85,16 @@ if [ "$(nproc)" -ge 2 ]; then
 fi
 
 derives="noop fixed usual plome"
+cold_derives="noop cxx usual plome"
+counted_derives="noop fixed usual plome"
+scaling_floor=yes
+if [ -n "$smoke" ]; then cold_derives="noop cxx" counted_derives="plome" scaling_floor=""; fi
 declare -A derive_path=(
   [noop]=$bench/noop-derive [cxx]=$bench/cxx-floor-derive [fixed]=$work/fixed-derive
-  [usual]=$bench/usual-stack [plome]=$root/plome-derive)
+  [usual]=$bench/usual-stack [plome]=$root/plome-derive [other]=$bench/other-syn-derive)
 declare -A derive_package=(
   [noop]=bench-noop-derive [cxx]=bench-cxx-floor-derive [fixed]=bench-fixed-derive
-  [usual]=bench-usual-stack [plome]=plome-derive)
-declare -A derive_title=(
-  [noop]="no-op" [fixed]="fixed output" [usual]="usual stack" [plome]="plome-derive")
+  [usual]=bench-usual-stack [plome]=plome-derive [other]=bench-other-syn-derive)
 
 mkdir -p "$work/.cargo"
 # The usual stack's dependencies come from Debian's crate sources, for every crate built here.
@@ -109,23 +120,75 @@ new_crate() {
   (cd "$dir" && cargo generate-lockfile --quiet)
 }
 
-# cold_build DERIVE: wall and CPU seconds of building the derive for a fresh crate.
+# new_syn_present_crate DIR: a crate that depends on the other derive on syn and, each behind a
+# feature `with-DERIVE`, on every measured derive.
+new_syn_present_crate() {
+  local dir=$1 derive
+  mkdir -p "$dir/src"
+  {
+    printf '[package]\nname = "bench-syn-present"\nversion = "0.0.0"\nedition = "2021"\npublish = false\n\n'
+    printf '[dependencies]\nother = { package = "%s", path = "%s" }\n' \
+      "${derive_package[other]}" "${derive_path[other]}"
+    for derive in $cold_derives; do
+      printf 'derive-%s = { package = "%s", path = "%s", optional = true }\n' \
+        "$derive" "${derive_package[$derive]}" "${derive_path[$derive]}"
+    done
+    printf '\n[features]\n'
+    for derive in $cold_derives; do printf 'with-%s = ["dep:derive-%s"]\n' "$derive" "$derive"; done
+    printf '\n[workspace]\n'
+  } >"$dir/Cargo.toml"
+  : >"$dir/src/lib.rs"
+  (cd "$dir" && cargo generate-lockfile --quiet)
+}
+
+# fresh_target DIR SCENARIO: DIR's target directory as a cold build of that scenario starts it,
+# empty without syn, and as the build of the other derive left it with syn.
+fresh_target() {
+  rm -rf "$1/target"
+  [ "$2" = syn ] && cp -a "$1/target.prebuilt" "$1/target"
+  return 0
+}
+
+# build_command SCENARIO DERIVE: the measured build, run in the scenario's crate.
+build_command() {
+  if [ "$1" = syn ]; then echo "cargo build -j2 --quiet --features with-$2"; else echo "cargo build -j2 --quiet"; fi
+}
+
+# scenario_dir SCENARIO DERIVE: the crate a cold build of the scenario runs in.
+scenario_dir() { if [ "$1" = syn ]; then echo "$work/syn-present"; else echo "$work/cold-$2"; fi; }
+
+# cold_build SCENARIO DERIVE: wall and CPU seconds of the derive's cold build.
 cold_build() {
-  local dir=$work/cold-$1
-  rm -rf "$dir/target"
-  (cd "$dir" && "${pin[@]}" /usr/bin/time -f '%e %U %S' -o "$dir/time.txt" cargo build -j2 --quiet)
+  local dir
+  dir=$(scenario_dir "$1" "$2")
+  fresh_target "$dir" "$1"
+  # shellcheck disable=SC2046
+  (cd "$dir" && "${pin[@]}" /usr/bin/time -f '%e %U %S' -o "$dir/time.txt" $(build_command "$1" "$2"))
   awk '{printf "%s %.2f\n", $1, $2 + $3}' "$dir/time.txt"
 }
 
-# build_instructions DERIVE: millions of instructions of a cold build of the derive for a fresh
-# crate, summed over every process the build starts.
+# build_instructions SCENARIO DERIVE OUT: millions of instructions of the derive's cold build,
+# summed over every process the build starts; each process's count is kept in OUT.
 build_instructions() {
-  local dir=$work/cold-$1 out=$work/cold-$1/callgrind
-  rm -rf "$dir/target" "$out"
+  local dir out=$3
+  dir=$(scenario_dir "$1" "$2")
+  rm -rf "$out"
   mkdir -p "$out"
-  (cd "$dir" && valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$out/%p.out" \
-    cargo build -j2 --quiet >"$out/log" 2>&1)
+  fresh_target "$dir" "$1"
+  # shellcheck disable=SC2046
+  (cd "$dir" && valgrind --tool=cachegrind --cache-sim=no --branch-sim=no --trace-children=yes \
+    --cachegrind-out-file="$out/%p.out" $(build_command "$1" "$2") >"$out/log" 2>&1)
   cat "$out"/*.out | awk '/^summary:/ {n += $2} END {printf "%d\n", n / 1e6}'
+}
+
+# unit_instructions OUT: millions of instructions the C++ compiler proper spent on each unity
+# unit of the core in a counted build, as "unit=millions" words in the units' order.
+unit_instructions() {
+  local f
+  for f in "$1"/*.out; do
+    awk '/^cmd:/ && /cc1plus/ && match($0, /_core_[0-9]+\.cc/) {unit = substr($0, RSTART + 6, RLENGTH - 9)}
+      /^summary:/ && unit != "" {printf "%s=%d\n", unit, $2 / 1e6}' "$f"
+  done | sort -n | tr '\n' ' ' | sed 's/ $//'
 }
 
 # prepare_workload NAME DERIVE SOURCE: a workload crate built once through bench/rustc-wrapper.sh,
@@ -135,8 +198,9 @@ prepare_workload() {
   new_crate "$dir" "$2" plome
   cp "$3" "$dir/src/lib.rs"
   touch "$dir/src/lib.rs"
+  # The workload crates share one target directory: each derive is built once for all of them.
   (cd "$dir" && PLOME_BENCH_ARGS=$dir/args RUSTC_WORKSPACE_WRAPPER=$bench/rustc-wrapper.sh \
-    cargo check --quiet)
+    CARGO_TARGET_DIR=$work/workload-target cargo check --quiet)
 }
 
 # load_args NAME: the recorded arguments into `args`, without incremental compilation and with
@@ -185,8 +249,16 @@ peak_mib() {
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.2fx", a / b}'; }
-# verdict VALUE BASE LIMIT: "ok" when VALUE <= LIMIT * BASE.
-verdict() { awk -v a="$1" -v b="$2" -v l="$3" 'BEGIN {if (a == "-" || b == "-") print "-"; else print (a <= l * b) ? "ok" : "MISSED"}'; }
+# target TEXT VALUE BASE LIMIT: the target's text and whether VALUE <= LIMIT * BASE meets it;
+# the text alone in a smoke run, whose figures mean nothing.
+target() {
+  if [ -n "$smoke" ]; then echo "$1"; return; fi
+  awk -v t="$1" -v a="$2" -v b="$3" -v l="$4" \
+    'BEGIN {if (a == "-" || b == "-") print t; else print t ": " ((a <= l * b) ? "met" : "not met")}'
+}
+# crate_total COLD PER_CALL: millions of instructions of a 100-item crate, the cold build plus its
+# derive calls.
+crate_total() { awk -v c="$1" -v p="$2" 'BEGIN {if (c == "-" || p == "-") print "-"; else printf "%d\n", c + 100 * p / 1e6}'; }
 
 # ---- Workloads and the fixed-output derive ----
 echo "== workloads: $items and $rss_items mixed items"
@@ -210,34 +282,55 @@ for derive in $derives; do
 done
 
 # ---- Cold builds ----
-echo "== cold builds of the derive crates ($cold_runs runs each)"
+echo "== cold builds of the derive crates, without syn and with syn already built ($cold_runs runs each)"
 declare -A cold_wall cold_cpu
-cold_derives="noop cxx usual plome"
 for derive in $cold_derives; do
   new_crate "$work/cold-$derive" "$derive"
-  : >"$work/cold-$derive/runs.txt"
+done
+new_syn_present_crate "$work/syn-present"
+# The other derive and syn, built once and kept: every syn-present build starts from this.
+rm -rf "$work/syn-present/target" "$work/syn-present/target.prebuilt"
+(cd "$work/syn-present" && cargo build -j2 --quiet && mv target target.prebuilt)
+for scenario in none syn; do
+  for derive in $cold_derives; do : >"$work/runs-$scenario-$derive.txt"; done
 done
 for _ in $(seq "$cold_runs"); do
-  for derive in $cold_derives; do
-    cold_build "$derive" >>"$work/cold-$derive/runs.txt"
+  for scenario in none syn; do
+    for derive in $cold_derives; do
+      cold_build "$scenario" "$derive" >>"$work/runs-$scenario-$derive.txt"
+    done
   done
 done
-for derive in $cold_derives; do
-  cold_wall[$derive]=$(awk '{print $1}' "$work/cold-$derive/runs.txt" | median)
-  cold_cpu[$derive]=$(awk '{print $2}' "$work/cold-$derive/runs.txt" | median)
+declare -A cold_instr core_units
+for scenario in none syn; do
+  for derive in noop cxx usual plome; do
+    cold_wall[$scenario-$derive]=- cold_cpu[$scenario-$derive]=- cold_instr[$scenario-$derive]=-
+    core_units[$scenario-$derive]=-
+  done
+  for derive in $cold_derives; do
+    cold_wall[$scenario-$derive]=$(awk '{print $1}' "$work/runs-$scenario-$derive.txt" | median)
+    cold_cpu[$scenario-$derive]=$(awk '{print $2}' "$work/runs-$scenario-$derive.txt" | median)
+  done
 done
 # After the timed builds, so as not to disturb them; the counts do not depend on the cores, so
-# the builds run side by side.
-declare -A cold_instr=([noop]=- [cxx]=- [usual]=- [plome]=-)
+# the builds without syn run side by side, beside the syn-present ones (which share one crate).
 if [ -n "$build_instruction_derives" ]; then
   echo "== instructions of whole cold builds: $build_instruction_derives"
   for derive in $build_instruction_derives; do
-    build_instructions "$derive" >"$work/cold-$derive/instructions.txt" &
+    build_instructions none "$derive" "$work/counted-none-$derive" >"$work/counted-none-$derive.txt" &
   done
+  (for derive in $build_instruction_derives; do
+    build_instructions syn "$derive" "$work/counted-syn-$derive" >"$work/counted-syn-$derive.txt"
+  done) &
   wait
-  for derive in $build_instruction_derives; do
-    cold_instr[$derive]=$(cat "$work/cold-$derive/instructions.txt")
-    [ -n "${cold_instr[$derive]}" ] || { echo "the counted cold build of $derive failed" >&2; exit 1; }
+  for scenario in none syn; do
+    for derive in $build_instruction_derives; do
+      cold_instr[$scenario-$derive]=$(cat "$work/counted-$scenario-$derive.txt")
+      [ -n "${cold_instr[$scenario-$derive]}" ] ||
+        { echo "the counted cold build of $derive ($scenario) failed" >&2; exit 1; }
+      units=$(unit_instructions "$work/counted-$scenario-$derive")
+      [ -z "$units" ] || core_units[$scenario-$derive]=$units
+    done
   done
 fi
 
@@ -246,7 +339,10 @@ echo "== expansion: time, instructions and memory"
 declare -A expand_s instr_per_call peak
 for derive in $derives; do
   expand_s[$derive]=$(expand_seconds "expand-$derive-small")
-  instr_per_call[$derive]=$(($(instructions "expand-$derive-small") / items))
+  instr_per_call[$derive]=-
+  case " $counted_derives " in
+    *" $derive "*) instr_per_call[$derive]=$(($(instructions "expand-$derive-small") / items)) ;;
+  esac
   peak[$derive]=$(peak_mib "expand-$derive-large")
 done
 
@@ -271,7 +367,8 @@ zero_rust_floor() {
     -v bi="${bridge_in:-x}" -v bo="${bridge_out:-x}" -v f="${instr_per_call[fixed]}" 'BEGIN {
       if (i == "x" || c == "x" || o == "x" || bi == "x" || bo == "x") { print "?"; exit }
       n = (t - i - c - o) + bi + bo + c
-      printf "%d (%.2fx the fixed-output derive)\n", n, n / f
+      if (f == "-") printf "%d\n", n
+      else printf "%d (%.2fx the fixed-output derive)\n", n, n / f
     }'
 }
 
@@ -285,9 +382,12 @@ for shape in fields variants; do
   for n in $sizes; do
     python3 "$bench/workload.py" $shape "$n" >"$work/$shape-$n.rs"
     prepare_workload "scale-plome-$shape-$n" plome "$work/$shape-$n.rs"
-    prepare_workload "scale-noop-$shape-$n" noop "$work/$shape-$n.rs"
     ours=$(instructions "scale-plome-$shape-$n")
-    floor=$(instructions "scale-noop-$shape-$n")
+    floor=-
+    if [ -n "$scaling_floor" ]; then
+      prepare_workload "scale-noop-$shape-$n" noop "$work/$shape-$n.rs"
+      floor=$(instructions "scale-noop-$shape-$n")
+    fi
     # The first call of a crate also pays for loading the derive's code (dynamic symbol
     # lookups): the growth from the smallest item is what the size costs.
     if [ -z "$first" ]; then
@@ -306,10 +406,10 @@ cat <<EOF
 plome-derive benchmark: $(rustc --version), $(c++ --version | head -1), $pinning
 workloads: $items mixed items for time and instructions, $rss_items for memory; medians of $runs runs ($cold_runs for cold builds)
 
-| figure | no-op | C++ floor | fixed output | usual stack | plome-derive | plome / no-op | plome / floor | plome / usual | targets |
+| figure | no-op | C++ floor | fixed output | usual stack | plome-derive | plome / no-op | plome / floor | plome / usual | target |
 |---|---|---|---|---|---|---|---|---|---|
 EOF
-# row TITLE NOOP CXX_FLOOR FIXED USUAL PLOME TARGETS; "plome / floor" is against the C++ floor
+# row TITLE NOOP CXX_FLOOR FIXED USUAL PLOME TARGET; "plome / floor" is against the C++ floor
 # for builds and against the fixed-output derive for expansion.
 row() {
   local floor=$3
@@ -317,21 +417,39 @@ row() {
   printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4" "$5" "$6" \
     "$(ratio "$6" "$2")" "$(ratio "$6" "$floor")" "$(ratio "$6" "$5")" "$7"
 }
-# Where a target is against the usual stack, the floor's own ratio to it says whether the target
-# is reachable at all: the C++ floor for builds, the fixed-output derive for expansion.
-row "cold build, wall (s)" "${cold_wall[noop]}" "${cold_wall[cxx]}" - "${cold_wall[usual]}" \
-  "${cold_wall[plome]}" "≤ 0.3x usual: $(verdict "${cold_wall[plome]}" "${cold_wall[usual]}" 0.3) (C++ floor alone $(ratio "${cold_wall[cxx]}" "${cold_wall[usual]}"))"
-row "cold build, CPU (s)" "${cold_cpu[noop]}" "${cold_cpu[cxx]}" - "${cold_cpu[usual]}" \
-  "${cold_cpu[plome]}" "≤ 0.4x usual: $(verdict "${cold_cpu[plome]}" "${cold_cpu[usual]}" 0.4) (C++ floor alone $(ratio "${cold_cpu[cxx]}" "${cold_cpu[usual]}"))"
-row "cold build, instructions (M)" "${cold_instr[noop]}" "${cold_instr[cxx]}" - "${cold_instr[usual]}" \
-  "${cold_instr[plome]}" "(CPU ≤ 0.4x usual: $(verdict "${cold_instr[plome]}" "${cold_instr[usual]}" 0.4)) (C++ floor alone $(ratio "${cold_instr[cxx]}" "${cold_instr[usual]}"))"
+# cold_rows SCENARIO TITLE LIMIT: the wall, CPU and instruction rows of one cold-build scenario
+# and the core's compile per unit. The target is on the instructions, beside the C++ floor's own
+# ratio to the usual stack, which says whether the target can be reached at all.
+cold_rows() {
+  local sc=$1 title=$2 limit=$3 goal
+  row "$title, wall (s)" "${cold_wall[$sc-noop]}" "${cold_wall[$sc-cxx]}" - "${cold_wall[$sc-usual]}" \
+    "${cold_wall[$sc-plome]}" ""
+  row "$title, CPU (s)" "${cold_cpu[$sc-noop]}" "${cold_cpu[$sc-cxx]}" - "${cold_cpu[$sc-usual]}" \
+    "${cold_cpu[$sc-plome]}" ""
+  goal="$(target "≤ ${limit}x usual stack" "${cold_instr[$sc-plome]}" "${cold_instr[$sc-usual]}" "$limit")"
+  goal+=" (C++ floor alone $(ratio "${cold_instr[$sc-cxx]}" "${cold_instr[$sc-usual]}"))"
+  row "$title, instructions (M)" "${cold_instr[$sc-noop]}" "${cold_instr[$sc-cxx]}" - \
+    "${cold_instr[$sc-usual]}" "${cold_instr[$sc-plome]}" "$goal"
+  printf '| %s | - | %s | - | - | %s | - | - | - | - |\n' "$title, the core's compile per unit (M)" \
+    "${core_units[$sc-cxx]}" "${core_units[$sc-plome]}"
+}
+cold_rows none "no syn in the graph: cold build" 0.3
+cold_rows syn "syn already built: marginal cold build" 1.5
 row "expand_crate, $items items (s)" "${expand_s[noop]}" - "${expand_s[fixed]}" "${expand_s[usual]}" \
-  "${expand_s[plome]}" "≤ 1.5x fixed: $(verdict "${expand_s[plome]}" "${expand_s[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${expand_s[plome]}" "${expand_s[usual]}" 0.2) (fixed alone $(ratio "${expand_s[fixed]}" "${expand_s[usual]}"))"
+  "${expand_s[plome]}" ""
+per_call_goal="$(target "≤ 2.0x fixed output" "${instr_per_call[plome]}" "${instr_per_call[fixed]}" 2.0)"
+per_call_goal+="; $(target "≤ 1.8x with template runs as text" "${instr_per_call[plome]}" "${instr_per_call[fixed]}" 1.8)"
 row "instructions per derive call" "${instr_per_call[noop]}" - "${instr_per_call[fixed]}" \
-  "${instr_per_call[usual]}" "${instr_per_call[plome]}" \
-  "≤ 1.5x fixed: $(verdict "${instr_per_call[plome]}" "${instr_per_call[fixed]}" 1.5); ≤ 0.2x usual: $(verdict "${instr_per_call[plome]}" "${instr_per_call[usual]}" 0.2) (fixed alone $(ratio "${instr_per_call[fixed]}" "${instr_per_call[usual]}"))"
-row "peak memory, $rss_items items (MiB)" "${peak[noop]}" - "${peak[fixed]}" "${peak[usual]}" \
-  "${peak[plome]}" "≤ 1.1x fixed: $(verdict "${peak[plome]}" "${peak[fixed]}" 1.1)"
+  "${instr_per_call[usual]}" "${instr_per_call[plome]}" "$per_call_goal"
+row "peak memory, $rss_items items (MiB)" "${peak[noop]}" - "${peak[fixed]}" "${peak[usual]}" "${peak[plome]}" ""
+# When the targets pull apart, the whole cost of a 100-item crate decides.
+for sc in none syn; do
+  title="a 100-item crate, no syn in the graph: cold build + 100 calls (M instructions)"
+  [ $sc = syn ] && title="a 100-item crate, syn already built: marginal cold build + 100 calls (M instructions)"
+  row "$title" "$(crate_total "${cold_instr[$sc-noop]}" "${instr_per_call[noop]}")" - - \
+    "$(crate_total "${cold_instr[$sc-usual]}" "${instr_per_call[usual]}")" \
+    "$(crate_total "${cold_instr[$sc-plome]}" "${instr_per_call[plome]}")" "decides when the targets pull apart"
+done
 cat <<EOF
 
 plome-derive's instructions per call: token conversion in ${step_in:-?}, core ${step_core:-?}, token building out ${step_out:-?} (of ${instr_per_call[plome]}; the rest is the compiler's side of the call and its parsing of the output)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (lexer, parser, whole derive) with clang++, libFuzzer, AddressSanitizer
-# and UndefinedBehaviorSanitizer, seeds them from the compiler fixtures, the committed corpus
-# sample, the regression inputs and (when installed) the crate sources under
-# /usr/share/cargo/registry, and runs each target for SECONDS (default 60), all at once.
+# and UndefinedBehaviorSanitizer, seeds them from the compiler fixtures, the regression inputs
+# and the crate sources that Debian's packages install under /usr/share/cargo/registry (the
+# corpus sample of scripts/corpus-sample.txt and every 20th other file; missing packages are
+# installed), and runs each target for SECONDS (default 60), all at once.
 #
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]      TARGET: lexer parser derive
 #
@@ -22,6 +23,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq clang cmake ninja-build
 fi
+bash scripts/setup.sh
 
 build=${PLOME_FUZZ_BUILD:-build/fuzz}
 cmake -S cpp/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -33,7 +35,8 @@ rm -rf "$seeds"
 mkdir -p "$seeds/lexer" "$seeds/parser" "$seeds/derive"
 sources=$(mktemp)
 trap 'rm -f "$sources"' EXIT
-find tests/ui/fixtures cpp/tests/corpus_sample cpp/fuzz/regressions -name '*.rs' >"$sources" 2>/dev/null || true
+find tests/ui/fixtures cpp/fuzz/regressions -name '*.rs' >"$sources"
+bash scripts/corpus-sample.sh >>"$sources" || true
 if [ -d /usr/share/cargo/registry ]; then
   # Every 20th registry file keeps the seed set small enough to load quickly.
   find /usr/share/cargo/registry -name '*.rs' -size -64k | sort | awk 'NR % 20 == 0' >>"$sources"

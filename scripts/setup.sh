@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing plome-derive needs on a fresh Debian machine: a C++
-# compiler, CMake, Ninja, GoogleTest, Google Benchmark and valgrind. Cargo and rustc (1.82 or newer) must
-# already be there.
+# compiler, CMake, Ninja, GoogleTest, Google Benchmark, valgrind and the crate sources of the tests'
+# corpus sample (scripts/corpus-sample.txt). Cargo and rustc (1.82 or newer) must already be there.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 missing=()
 command -v c++ >/dev/null 2>&1 || missing+=(g++)
@@ -11,12 +12,23 @@ command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
+
+# The corpus sample's crate sources. Without them the sample's tests skip, except under CI.
+if ! bash scripts/corpus-sample.sh true 2>/dev/null; then
+  echo "installing the crate sources of the corpus sample (scripts/corpus-sample.txt)"
+  mapfile -t packages < <(bash scripts/corpus-sample.sh --packages)
+  if ! { $sudo_cmd apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${packages[@]}" >/dev/null; }; then
+    echo "could not install the corpus sample's packages: its tests will be skipped" >&2
+    [ "${CI:-}" != true ] || exit 1
+  fi
 fi
 
 if ! command -v cargo >/dev/null 2>&1; then

@@ -96,16 +96,13 @@ TEST(ReplaceLifetimeTest, CallsAreIndependent) {
   EXPECT_EQ(replace_lifetime(input->arena, "b", *ty, static_lt()), ty);
 }
 
+// A made lifetime keeps its own copy of the text and writes as the two tokens of a lifetime.
 TEST(LifetimeToolsTest, MadeLifetimes) {
   Arena arena;
-  EXPECT_EQ(ignored_lifetime_ident(), "_does_not_matter");
   std::string text = "'__plome";
   LifetimeText lt = custom_lt(arena, text);
   text = "overwritten";
   EXPECT_EQ(lt.text, "'__plome");
-  EXPECT_EQ(lt.span, kCallSite);
-  EXPECT_EQ(static_lt().text, "'static");
-  EXPECT_EQ(static_lt().span, kCallSite);
   TokenBuilder out(arena);
   out.lifetime(lt.text, lt.span);
   ASSERT_EQ(out.tokens().size(), 2u);

@@ -1,12 +1,7 @@
 #include "parse_test_support.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "syntax_dump.h"
 #include "token_buffer_builder.h"
-#include "token_builder.h"
 
 namespace plome::testing {
 
@@ -50,21 +45,6 @@ std::string describe_position(const TokenBuffer& tokens, Span span) {
     return text + "#" + std::to_string(i);
   }
   return "unknown span";
-}
-
-std::string describe_token(const Token& t) {
-  static constexpr const char* kKinds[] = {"ident", "punct", "literal", "open", "close"};
-  std::string out = kKinds[static_cast<int>(t.kind)];
-  out += " '" + std::string(t.text) + "'";
-  if (t.is_punct()) out += t.joint() ? " joint" : " alone";
-  if (t.is_open() || t.is_close()) out += " delim " + std::to_string(static_cast<int>(t.delim));
-  return out + " span " + std::to_string(t.span);
-}
-
-bool same_token(const Token& a, const Token& b) {
-  if (a.kind != b.kind || a.text != b.text || a.span != b.span) return false;
-  if (a.is_punct() && a.spacing != b.spacing) return false;
-  return !(a.is_open() || a.is_close()) || a.delim == b.delim;
 }
 
 lexer::LexResult lex_marked(std::string_view source) {
@@ -137,33 +117,7 @@ std::string round_trip_mismatch(std::string_view source, Rule rule) {
 
 std::string round_trip_mismatch(const SourceTokens& input, Rule rule) {
   if (!input.error.empty()) return "lex error: " + input.error;
-  Arena arena;
-  Error error;
-  const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, &error);
-  if (!node) return "parse error: " + std::string(error.messages[0].text);
-  TokenBuilder out(arena);
-  out.append(*node);
-  const std::vector<Token>& want = input.tokens.tokens();
-  const std::vector<Token>& got = out.tokens();
-  for (size_t i = 0; i < want.size() || i < got.size(); ++i) {
-    if (i >= got.size()) return "token #" + std::to_string(i) + " missing: " + describe_token(want[i]);
-    if (i >= want.size()) return "extra token #" + std::to_string(i) + ": " + describe_token(got[i]);
-    if (!same_token(want[i], got[i]))
-      return "token #" + std::to_string(i) + ": " + describe_token(got[i]) + " instead of " + describe_token(want[i]);
-  }
-  return "";
-}
-
-void expect_dumps(const DumpCase* begin, const DumpCase* end, Rule rule) {
-  for (const DumpCase* c = begin; c != end; ++c) EXPECT_EQ(parse_dump(c->source, rule), c->dump) << c->source;
-}
-
-void expect_parse_and_round_trip(const char* const* begin, const char* const* end, Rule rule) {
-  for (const char* const* source = begin; source != end; ++source) {
-    std::string dump = parse_dump(*source, rule);
-    EXPECT_EQ(dump.rfind("error", 0), std::string::npos) << *source << "\n" << dump;
-    EXPECT_EQ(round_trip_mismatch(*source, rule), "") << *source;
-  }
+  return round_trip_mismatch(input.tokens, rule);
 }
 
 }  // namespace plome::testing

@@ -9,10 +9,9 @@
 #include "arena.h"
 #include "lexer.h"
 #include "parser.h"
+#include "round_trip.h"
 
 namespace plome::testing {
-
-using Rule = bool (*)(Parser&);
 
 // Lexed source. In the source, `⟦` and `⟧` stand for the delimiters of an invisible group
 // (what macro_rules! makes of a `$t:ty` fragment) and `$crate` for the identifier the
@@ -37,14 +36,5 @@ std::string parse_dump(const SourceTokens& input, Rule rule);
 // are the input tokens exactly (kinds, texts, spacing, delimiters, spans), else what differs.
 std::string round_trip_mismatch(std::string_view source, Rule rule);
 std::string round_trip_mismatch(const SourceTokens& input, Rule rule);
-
-// Table checks: each source's dump is the expected one; each source parses and renders back
-// to its own tokens.
-struct DumpCase {
-  const char* source;
-  const char* dump;
-};
-void expect_dumps(const DumpCase* begin, const DumpCase* end, Rule rule);
-void expect_parse_and_round_trip(const char* const* begin, const char* const* end, Rule rule);
 
 }  // namespace plome::testing

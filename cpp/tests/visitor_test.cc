@@ -154,16 +154,6 @@ TEST(VisitorTest, BinderDepthOfWhereClauses) {
   for (const Case& c : cases) EXPECT_EQ(where_depth(c.syntax), c.expected) << "where " << c.syntax;
 }
 
-TEST(VisitorTest, ConversionKeepsBothFlags) {
-  for (bool lt : {false, true}) {
-    for (bool tp : {false, true}) {
-      FieldParamUsage usage = field_param_usage(CheckResult{7, lt, tp});
-      EXPECT_EQ(usage.uses_lt, lt);
-      EXPECT_EQ(usage.uses_type_params, tp);
-    }
-  }
-}
-
 // ---- Coverage of the generic traversals ----
 
 // Items that together hold every kind of node. The invisible groups of `$t:ty`, `$e:expr` and

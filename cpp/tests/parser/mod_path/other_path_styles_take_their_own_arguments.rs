@@ -1,0 +1,3 @@
+unsafe::r#type
+
+a::<T>

@@ -1,0 +1,3 @@
+&Tr + Send
+
+fn() -> Tr + Send

@@ -1,0 +1,9 @@
+dyn Tr + Send
+
+impl Tr + Send
+
+Tr + Send
+
+(Tr) + Send
+
+dyn Tr

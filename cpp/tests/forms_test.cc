@@ -117,10 +117,11 @@ TEST(FormLifetimeFree, Headers) {
       {"struct S<T = bool, U>(T, U);",
        "unsafe impl < 'plome , T , U > plome :: Plomeable < 'plome > for S < T , U > "
        "where T : 'static , U : 'static , Self : Sized {"},
-      // Const parameters are left out; attributes of type parameters are kept.
-      {"struct S<#[cfg(all())] T, const N: usize>([T; N]);",
-       "unsafe impl < 'plome , # [ cfg ( all ( ) ) ] T > plome :: Plomeable < 'plome > for S < T > "
-       "where T : 'static , Self : Sized {"},
+      // Const parameters stand among the type parameters, without default; attributes of
+      // parameters are kept.
+      {"struct S<#[cfg(all())] T, const N: usize = 2>([T; N]);",
+       "unsafe impl < 'plome , # [ cfg ( all ( ) ) ] T , const N : usize > plome :: Plomeable < 'plome > "
+       "for S < T , N > where T : 'static , Self : Sized {"},
       // Raw identifiers keep their prefix.
       {"struct r#S<r#T>(r#T);",
        "unsafe impl < 'plome , r#T > plome :: Plomeable < 'plome > for r#S < r#T > "
@@ -191,12 +192,17 @@ TEST(FormAutomatic, Headers) {
   const Case cases[] = {
       {"struct S<'a> { x: &'a str }",
        "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {"},
-      // Lifetime predicates are dropped; type predicates and bounds are copied as written.
+      // Type predicates and bounds are copied with the item's lifetime at `'static`; a bound
+      // that names it is stated again at {LT} after the item's predicates.
       {"struct S<'a, T: 'a> where T: Copy, 'a: 'static, for<'x> T: Fn(&'x u8) { x: &'a T }",
-       "unsafe impl < 'plome , T : 'a > plome :: Plomeable < 'plome > for S < 'static , T > "
-       "where T : 'static , T : Copy , for < 'x > T : Fn ( & 'x u8 ) , {"},
+       "unsafe impl < 'plome , T : 'static > plome :: Plomeable < 'plome > for S < 'static , T > "
+       "where T : 'static , T : Copy , for < 'x > T : Fn ( & 'x u8 ) , 'plome : 'static , {"},
+      {"struct S<'a, T: ?Sized + Tr<'a>> where &'a T: IntoIterator { x: &'a T }",
+       "unsafe impl < 'plome , T : ? Sized + Tr < 'static > > plome :: Plomeable < 'plome > for S < 'static , T > "
+       "where T : 'static , & 'static T : IntoIterator , T : Tr < 'plome > , & 'plome T : IntoIterator , {"},
       {"struct S<'a, T = u8, const N: usize = 3>(&'a [T; N]);",
-       "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for S < 'static , T > where T : 'static , {"},
+       "unsafe impl < 'plome , T , const N : usize > plome :: Plomeable < 'plome > for S < 'static , T , N > "
+       "where T : 'static , {"},
       // A binder in a field type moves both fresh lifetimes on.
       {"struct S<'a>(&'a str, for<'plome> fn(&'plome str));",
        "unsafe impl < '_plome , > plome :: Plomeable < '_plome > for S < 'static , > where {"},

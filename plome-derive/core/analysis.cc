@@ -2,6 +2,7 @@
 // form chosen.
 #include "analysis.h"
 
+#include "lifetime_bounds.h"
 #include "parser.h"
 #include "syntax_view.h"
 #include "token_builder.h"
@@ -15,22 +16,27 @@ constexpr std::string_view kManualProof = "prove_covariance_manually";
 
 size_t max_depth(size_t a, size_t b) { return a < b ? b : a; }
 
-// Step 1: the type parameters without their defaults; lifetime and const parameters are left
-// out of the impl's parameter list.
+// Step 1: the type and const parameters without their defaults, in declaration order; lifetime
+// parameters are left out of the impl's parameter list.
 void collect_impl_params(Arena& arena, const Node* generics, Analysis& a) {
   if (!generics) return;
-  for (const Node& param : children_of(*generics, NodeKind::TypeParam))
-    a.impl_params.push_back(type_param_without_default(arena, param));
+  for (const Node& param : child_nodes(*generics)) {
+    if (param.is(NodeKind::TypeParam)) a.impl_params.push_back(type_param_without_default(arena, param));
+    if (param.is(NodeKind::ConstParam)) a.impl_params.push_back(const_param_without_default(arena, param));
+  }
 }
 
-// Step 2. Step 1 only makes type parameters, so the panic guards a broken invariant.
+// Step 2: every parameter is an argument of the self and output types; the type parameters
+// are also held to `'static`. Step 1 makes nothing else, so the panic guards a broken invariant.
 bool collect_type_param_names(Analysis& a, std::string_view* panic) {
   for (const Node* param : a.impl_params) {
-    if (!param->is(NodeKind::TypeParam)) {
+    if (!param->is(NodeKind::TypeParam) && !param->is(NodeKind::ConstParam)) {
       *panic = "internal error: entered unreachable code";
       return false;
     }
-    a.type_param_names.push_back(generic_param_name(*param));
+    a.param_args.push_back(generic_param_name(*param));
+    if (param->is(NodeKind::TypeParam)) a.type_param_names.push_back(generic_param_name(*param));
+    if (param->is(NodeKind::ConstParam)) a.const_params.insert(unraw(generic_param_name(*param)->text));
   }
   return true;
 }
@@ -74,6 +80,15 @@ bool make_static_bounds(Arena& arena, Analysis& a, std::string_view* panic) {
 std::string_view item_lt_name(const Node* generics) {
   std::vector<const Node*> lts = lifetime_params(generics);
   return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
+}
+
+// The impl is for the item at `'static`: the bounds it copies say so too. Items without a
+// lifetime parameter have nothing to replace.
+void bounds_at_static(Arena& arena, bool has_lt, Analysis& a) {
+  if (!has_lt) return;
+  for (const Node*& param : a.impl_params) param = replace_lifetime(arena, a.lt_name, *param, static_lt());
+  for (const Node*& predicate : a.where_predicates)
+    predicate = replace_lifetime(arena, a.lt_name, *predicate, static_lt());
 }
 
 // Step 7: every generic parameter of every kind, then the where clause.
@@ -157,11 +172,15 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_vie
   collect_where_predicates(where_clause, a);
   if (!make_static_bounds(arena, a, panic)) return false;
   a.lt_name = item_lt_name(generics);
+  bool has_lt = !lifetime_params(generics).empty();
+  bounds_at_static(arena, has_lt, a);
   for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
   a.depth = declarations_depth(generics, where_clause);
   if (!build_view(arena, item, a, panic)) return false;
   check_fields(a);
   if (!make_fresh_lts(arena, a, panic)) return false;
+  if (has_lt && !lt_copies_of_bounds(arena, a.lt_name, a.lt, generics, where_clause, &a.lt_bounds, panic))
+    return false;
   a.form = choose_form(item, generics);
   a.generics_span = generics_span(generics);
   return true;

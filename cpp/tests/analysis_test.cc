@@ -135,7 +135,8 @@ TEST(AnalysisTest, ImplParametersDropDefaultsAndLifetimes) {
       {"struct S<const N: usize = { 1 + 2 }>([u8; N]);", Product::TypeParamSet, ""},
       // The impl is for the item at `'static`: its bounds say so too.
       {"struct S<'a, T: 'a>(&'a T);", Product::TypeParams, "T : 'static"},
-      {"struct S<'a, T: ?Sized + Tr<'a> = &'a u8>(&'a T);", Product::TypeParams, "T : ? Sized + Tr < 'static >"},
+      {"struct S<'a, T: ?Sized + Tr<'a> = &'a u8>(&'a T);", Product::TypeParams, "T : ? Sized"},
+      {"struct S<'a, T: Tr<'a>>(&'a T);", Product::TypeParams, "T"},
       {"struct S;", Product::TypeParams, ""},
       {"struct S<>;", Product::StaticBounds, ""},
   });
@@ -156,7 +157,8 @@ TEST(AnalysisTest, WherePredicatesKeepTypePredicatesOnly) {
        Product::WherePredicates, "T : Copy | for < 'x > F : Fn ( & 'x T )"},
       {"struct S<'a, T>(&'a T) where T: 'a;", Product::WherePredicates, "T : 'static"},
       {"struct S<'a, T>(&'a T) where &'a T: IntoIterator, T: Copy;", Product::WherePredicates,
-       "& 'static T : IntoIterator | T : Copy"},
+       "T : Copy"},
+      {"struct S<'a, T>(&'a T) where &'a T: 'static + Tr;", Product::WherePredicates, "& 'static T : 'static"},
       // Without a lifetime parameter nothing is replaced, not even a binder's lifetime.
       {"struct S<T>(T) where for<'_does_not_matter> T: Fn(&'_does_not_matter u8);", Product::WherePredicates,
        "for < '_does_not_matter > T : Fn ( & '_does_not_matter u8 )"},
@@ -167,27 +169,34 @@ TEST(AnalysisTest, WherePredicatesKeepTypePredicatesOnly) {
   });
 }
 
-// Each bound that names the item's lifetime is stated again at {LT}: only the bounds that name
-// it, or all of a predicate whose bounded type names it; never a maybe bound, and never {LT}
-// itself, which `'static` implies.
+// Each bound that names the item's lifetime (or all of a predicate whose bounded type names it)
+// is stated for every lifetime in its place when it is a trait bound, and again at {LT} when it
+// is an outlives bound that says something there; never a maybe bound.
 TEST(AnalysisTest, BoundsNamingTheLifetimeAreRestatedAtTheFreshLifetime) {
   expect_cases({
       {"struct S<'a, T: ?Sized + 'a>(&'a T);", Product::LtBounds, ""},
       {"struct S<'a, T>(&'a T) where T: 'a;", Product::LtBounds, ""},
-      {"struct S<'a, T: Clone + Tr<'a> + ?Sized>(&'a T);", Product::LtBounds, "T : Tr < 'plome >"},
+      {"struct S<'a, T: Clone + Tr<'a> + ?Sized>(&'a T);", Product::LtBounds, "for < '_plome > T : Tr < '_plome >"},
       {"struct S<'a, T>(&'a T) where &'a T: IntoIterator + ?Sized + 'a + 'static;", Product::LtBounds,
-       "& 'plome T : IntoIterator + 'static"},
+       "for < '_plome > & '_plome T : IntoIterator | & 'plome T : 'static"},
       {"struct S<'a, T>(&'a T) where for<'x> &'x T: Tr<'x, 'a> + Copy;", Product::LtBounds,
-       "for < 'x > & 'x T : Tr < 'x , 'plome >"},
-      {"struct S<'a, T>(&'a T) where for<'x> &'x &'a T: Copy;", Product::LtBounds, "for < 'x > & 'x & 'plome T : Copy"},
+       "for < '_plome , 'x > & 'x T : Tr < 'x , '_plome >"},
+      {"struct S<'a, F: for<'x> Fn(&'x str, &'a str)>(&'a F);", Product::LtBounds,
+       "for < '_plome , 'x > F : Fn ( & 'x str , & '_plome str )"},
+      {"struct S<'a, T>(&'a T) where for<'x> &'x &'a T: Copy;", Product::LtBounds,
+       "for < '_plome , 'x > & 'x & '_plome T : Copy"},
+      {"struct S<'a, T>(&'a T) where for<'x> &'x &'a T: 'static;", Product::LtBounds,
+       "for < 'x > & 'x & 'plome T : 'static"},
       // The lifetime parameter's own bounds; `'static: 'a` and `'a: 'a` say nothing.
       {"struct S<'a: 'static>(&'a str);", Product::LtBounds, "'plome : 'static"},
       {"struct S<'a>(&'a str) where 'a: 'static + 'a, 'static: 'a;", Product::LtBounds, "'plome : 'static"},
       // Source order: the parameters, then the where clause.
       {"struct S<'r#a, T: Tr<'a>, U: Tr<'r#a>>(&'a (T, U)) where Vec<&'a T>: Tr<'static>;", Product::LtBounds,
-       "T : Tr < 'plome > | U : Tr < 'plome > | Vec <& 'plome T > : Tr < 'static >"},
+       "for < '_plome > T : Tr < '_plome > | for < '_plome > U : Tr < '_plome > | "
+       "for < '_plome > Vec <& '_plome T > : Tr < 'static >"},
       // A binder moves {LT} on; the copies use it.
-      {"struct S<'a, T: Tr<'a>>(&'a T, for<'plome> fn(&'plome u8));", Product::LtBounds, "T : Tr < '_plome >"},
+      {"struct S<'a, T: Tr<'a>>(&'a T, for<'plome> fn(&'plome u8));", Product::LtBounds,
+       "for < '__plome > T : Tr < '__plome >"},
       // Bounds that do not name it have no copy; without a lifetime parameter there is none.
       {"struct S<'a, T: Clone>(&'a T) where T: Tr<'static>, for<'x> T: Fn(&'x u8);", Product::LtBounds, ""},
       {"struct S<T: Tr<'static>>(T) where T: 'static;", Product::LtBounds, ""},

@@ -192,14 +192,15 @@ TEST(FormAutomatic, Headers) {
   const Case cases[] = {
       {"struct S<'a> { x: &'a str }",
        "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {"},
-      // Type predicates and bounds are copied with the item's lifetime at `'static`; a bound
-      // that names it is stated again at {LT} after the item's predicates.
+      // Type predicates and bounds are copied with the item's lifetime at `'static`; after the
+      // item's predicates, an outlives bound that names it is stated at {LT}, a trait bound for
+      // every lifetime in its place.
       {"struct S<'a, T: 'a> where T: Copy, 'a: 'static, for<'x> T: Fn(&'x u8) { x: &'a T }",
        "unsafe impl < 'plome , T : 'static > plome :: Plomeable < 'plome > for S < 'static , T > "
        "where T : 'static , T : Copy , for < 'x > T : Fn ( & 'x u8 ) , 'plome : 'static , {"},
       {"struct S<'a, T: ?Sized + Tr<'a>> where &'a T: IntoIterator { x: &'a T }",
-       "unsafe impl < 'plome , T : ? Sized + Tr < 'static > > plome :: Plomeable < 'plome > for S < 'static , T > "
-       "where T : 'static , & 'static T : IntoIterator , T : Tr < 'plome > , & 'plome T : IntoIterator , {"},
+       "unsafe impl < 'plome , T : ? Sized > plome :: Plomeable < 'plome > for S < 'static , T > where T : 'static , "
+       "for < '_plome > T : Tr < '_plome > , for < '_plome > & '_plome T : IntoIterator , {"},
       {"struct S<'a, T = u8, const N: usize = 3>(&'a [T; N]);",
        "unsafe impl < 'plome , T , const N : usize > plome :: Plomeable < 'plome > for S < 'static , T , N > "
        "where T : 'static , {"},

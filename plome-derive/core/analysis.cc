@@ -82,13 +82,18 @@ std::string_view item_lt_name(const Node* generics) {
   return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
 }
 
-// The impl is for the item at `'static`: the bounds it copies say so too. Items without a
-// lifetime parameter have nothing to replace.
-void bounds_at_static(Arena& arena, bool has_lt, Analysis& a) {
-  if (!has_lt) return;
-  for (const Node*& param : a.impl_params) param = replace_lifetime(arena, a.lt_name, *param, static_lt());
-  for (const Node*& predicate : a.where_predicates)
-    predicate = replace_lifetime(arena, a.lt_name, *predicate, static_lt());
+// The impl is for the item at `'static` and its `Output` for the item at {LT}: bounds that name
+// the item's lifetime are restated for both. Items without a lifetime parameter have none.
+bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* where_clause, Analysis& a,
+                             std::string_view* panic) {
+  BoundsAtBothLifetimes restated;
+  if (!restate_bounds(arena, a.lt_name, a.lt, a.lt2, generics, where_clause, a.impl_params, a.where_predicates,
+                      &restated, panic))
+    return false;
+  a.impl_params = std::move(restated.impl_params);
+  a.where_predicates = std::move(restated.where_predicates);
+  a.lt_bounds = std::move(restated.tail);
+  return true;
 }
 
 // Step 7: every generic parameter of every kind, then the where clause.
@@ -172,15 +177,13 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_vie
   collect_where_predicates(where_clause, a);
   if (!make_static_bounds(arena, a, panic)) return false;
   a.lt_name = item_lt_name(generics);
-  bool has_lt = !lifetime_params(generics).empty();
-  bounds_at_static(arena, has_lt, a);
   for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
   a.depth = declarations_depth(generics, where_clause);
   if (!build_view(arena, item, a, panic)) return false;
   check_fields(a);
   if (!make_fresh_lts(arena, a, panic)) return false;
-  if (has_lt && !lt_copies_of_bounds(arena, a.lt_name, a.lt, generics, where_clause, &a.lt_bounds, panic))
-    return false;
+  bool has_lt = !lifetime_params(generics).empty();
+  if (has_lt && !restate_lifetime_bounds(arena, generics, where_clause, a, panic)) return false;
   a.form = choose_form(item, generics);
   a.generics_span = generics_span(generics);
   return true;

@@ -26,16 +26,15 @@ enum class Form : uint8_t { LifetimeFree, Rejected, Manual, Automatic };
 
 struct Analysis {
   const Token* name = nullptr;                 // {NAME}
-  // {TYPE_PARAMS}: the TypeParam and ConstParam nodes in declaration order, without default,
-  // the item's lifetime in their bounds replaced by `'static`.
+  // {TYPE_PARAMS}: the TypeParam and ConstParam nodes in declaration order, without default;
+  // bounds that name the item's lifetime restated (lifetime_bounds.h).
   std::vector<const Node*> impl_params;
   std::vector<const Token*> type_param_names;  // the type parameters' names, raw prefix kept
   std::vector<const Token*> param_args;        // {TYPE_PARAM_NAMES}: type and const, in order
-  // {WHERE_PREDICATES}: the item's TypePredicates, the item's lifetime replaced by `'static`.
+  // {WHERE_PREDICATES}: the item's TypePredicates, restated likewise.
   std::vector<const Node*> where_predicates;
   std::vector<const Node*> static_bounds;  // {STATIC_BOUNDS}: `P: 'static` TypePredicates
-  // The {LT} copies of the bounds and predicates that name the item's lifetime, which the
-  // where clause states after the item's own predicates.
+  // The predicates that restate, after the item's own, the bounds that name its lifetime.
   std::vector<const Node*> lt_bounds;
   std::string_view lt_name;                    // the item's lifetime name, raw prefix removed
   TypeParamSet type_params;                    // the type-parameter name set

@@ -1,6 +1,15 @@
 // Bounds and predicates that name the item's lifetime. The impl is for the item at `'static` and
-// its `Output` is the item at {LT}, so each such bound must hold for both: the `'static` copy
-// stands where the original stood, and the {LT} copy follows the item's own predicates.
+// its `Output` is the item at {LT}, so each such bound must hold for both.
+//
+// - An outlives bound is stated at `'static` where it stood, and at {LT} after the item's own
+//   predicates, unless that copy says nothing: {LT} itself is implied by the `'static` that every
+//   type parameter is held to, and `'static` outlives everything.
+// - A trait bound is stated once, after the item's own predicates, for every lifetime in the
+//   item's lifetime's place: `T: Tr<'a>` becomes `for<{LT2}> T: Tr<{LT2}>`. Two copies that differ
+//   only in a lifetime (`T: Tr<'static>` beside `T: Tr<{LT}>`) leave the compiler unable to
+//   choose between them (E0283) wherever the bound is needed. For a type held to `'static`, a
+//   trait bound holds for `'static` and a shorter lifetime exactly when it holds for all of them.
+// - A maybe bound (`?Sized`) stays where it stood, once.
 #pragma once
 
 #include <string_view>
@@ -13,14 +22,23 @@
 
 namespace plome {
 
-// The {LT} copies, in source order, of the bounds in `generics` and `where_clause` that name the
-// lifetime `lt_name`: type-parameter bounds, type predicates, and the bounds of the lifetime
-// parameter itself and of lifetime predicates. Each copy is one where predicate holding the
-// bounds that need restating; a maybe bound (`?Sized`) and the lifetime {LT} itself (implied by
-// the `'static` that every type parameter is held to) are left out, and a copy left without
-// bounds is not made. Returns false with *panic set when a copy does not parse.
-bool lt_copies_of_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, const Node* generics,
-                         const Node* where_clause, std::vector<const Node*>* copies, std::string_view* panic);
+struct BoundsAtBothLifetimes {
+  // The impl's TypeParam and ConstParam nodes (as Analysis::impl_params), each TypeParam's
+  // bounds at `'static` without the trait bounds the tail states.
+  std::vector<const Node*> impl_params;
+  // The item's TypePredicates at `'static`, likewise; a predicate left without bounds is gone.
+  std::vector<const Node*> where_predicates;
+  // The predicates stated after the item's own, in source order.
+  std::vector<const Node*> tail;
+};
+
+// Restates the bounds of `generics` and `where_clause` that name the lifetime `lt_name`.
+// `impl_params` and `where_predicates` are the analysis' lists in source order. Returns false
+// with *panic set when a built predicate does not parse.
+bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
+                    const Node* where_clause, const std::vector<const Node*>& impl_params,
+                    const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
+                    std::string_view* panic);
 
 // Parses built tokens as one where predicate. The parsed predicate points into its tokens, so
 // they are stored in the arena. Returns nullptr with *panic set when they do not parse.

@@ -5,14 +5,18 @@
 # it has a lifetime, in the manual form. Every batch is compiled twice with --emit=metadata:
 # once with a derive that returns nothing and once with this one. An error the first run also
 # has for the same item is the item's own (names of the crate it came from) and is subtracted.
-# What the derive adds may only be the compiler's refusal of an item that is not covariant:
-# lifetime errors in the generated conversions and unmet demands on `Plomeable`. Everything else
-# is a failure of the impl and is listed. Batches whose compile stops early (E0275 and the like)
-# are split until each item is compiled apart.
+# What the derive adds is sorted: the compiler's refusal of an item that is not covariant
+# (lifetime errors in the generated conversions, unmet demands on `Plomeable`); unsized items,
+# which the trait's by-value methods cannot take; further errors in items that already have
+# errors of their own (an unresolved field type makes the generated patterns fail too). Any
+# other added error in an item that compiles alone is a failure of the impl and is listed.
+# Batches whose compile stops early (E0275 and the like) are split until each item is compiled
+# apart. JOBS sets the number of compilers run at once (default: the number of cores).
 #
 #   bash scripts/corpus-compile.sh [DIR]     DIR: default /usr/share/cargo/registry
 #
-# Writes build/corpus-compile/report.txt; exits 1 when the derive adds another error.
+# Writes build/corpus-compile/report.txt and every added error to added-errors.txt; exits 1
+# when an impl fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 registry=${1:-/usr/share/cargo/registry}

@@ -14,6 +14,8 @@ BATCH = 120
 FATAL = re.compile(r"error\[E0275\]|error\[E0391\]|panicked|recursion limit")
 # What the derive may add: the compiler refusing an item that is not covariant.
 ALLOWED = re.compile(r"lifetime may not live long enough|may not live long enough|Plomeable")
+# The trait's by-value methods need a sized type: an unsized item cannot have the impl.
+UNSIZED = re.compile(r"the size for values of type .* cannot be known")
 ERROR_LINE = re.compile(r"^[^:]+:(\d+):\d+: (error(?:\[E\d+\])?: .*)$")
 LIFETIME_ITEM = re.compile(r"^(?:struct|enum)\s+(?:r#)?\w+\s*<\s*'")
 
@@ -121,7 +123,8 @@ def compile_batch(path, edition, plome_rlib, derive, starts):
 
 def check(job):
     """Compiles one batch with both derives; splits it when a fatal error hides the rest.
-    Returns (entries compiled, added errors as (entry, error))."""
+    Returns (entries compiled, added errors as (entry, error, whether the item has errors of
+    its own))."""
     work, name, edition, entries, plome_rlib, derive, noop = job
     path = os.path.join(work, "batches", name + ".rs")
     starts = write_batch(path, entries)
@@ -139,7 +142,7 @@ def check(job):
             continue
         if error.startswith("error: aborting") or error.startswith("error: could not compile"):
             continue
-        added.append((entries[module], error))
+        added.append((entries[module], error, any(m == module for m, _ in own)))
     return len(entries), added
 
 
@@ -155,27 +158,38 @@ def main():
         for k in range(0, len(entries), BATCH):
             name = re.sub(r"\W", "_", crate) + f"_{k // BATCH}"
             jobs_list.append((work, name, edition, entries[k : k + BATCH], plome_rlib, derive, noop))
-    compiled, allowed, failures = 0, collections.Counter(), []
+    compiled, classes = 0, collections.defaultdict(set)
+    failures, details = [], []
     with concurrent.futures.ThreadPoolExecutor(max_workers=int(jobs)) as pool:
         for count, added in pool.map(check, jobs_list):
             compiled += count
-            for (place, form, _), error in added:
+            for (place, form, _), error, has_own in added:
+                key = (place, form)
+                details.append(f"{place} ({form}): {error}")
                 if ALLOWED.search(error):
-                    allowed[(place, form)] += 1
+                    classes["refused"].add(key)
+                elif UNSIZED.search(error):
+                    classes["unsized"].add(key)
+                elif has_own:
+                    classes["knock-on"].add(key)
                 else:
+                    classes["failed"].add(key)
                     failures.append(f"{place} ({form}): {error}")
     items = sum(len(v) for v in crates.values())
-    failed_items = len({f.split(" (")[0] + f.split(" (")[1].split(")")[0] for f in failures})
     report = [
         f"crates: {len(crates)}, items: {items}, expansions compiled: {compiled}",
-        f"expansions refused as not covariant (lifetime errors, unmet Plomeable demands): {len(allowed)}",
-        f"expansions with another added error (the impl fails): {failed_items}",
+        f"refused as not covariant (lifetime errors, unmet Plomeable demands): {len(classes['refused'])}",
+        f"unsized items (the trait's by-value methods need Sized): {len(classes['unsized'])}",
+        f"further errors in items that have errors of their own (unresolved names): {len(classes['knock-on'])}",
+        f"items whose impl fails (any other added error): {len(classes['failed'])}",
         *("  " + f for f in sorted(set(failures))),
         f"time: {time.time() - started:.0f} s with {jobs} jobs",
     ]
     with open(os.path.join(work, "report.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(report) + "\n")
-    print("\n".join(report[:3] + report[-1:]) if len(report) > 40 else "\n".join(report))
+    with open(os.path.join(work, "added-errors.txt"), "w", encoding="utf-8") as f:
+        f.write("".join(d + "\n" for d in sorted(set(details))))
+    print("\n".join(report[:5] + report[-1:]) if len(report) > 40 else "\n".join(report))
     sys.exit(1 if failures else 0)
 
 

@@ -148,7 +148,7 @@ TEST(FormLifetimeFree, DepthNamesBothFreshLifetimes) {
 
 // ---- The closure type parameter of `transform_mut` ----
 
-TEST(FormSkeleton, ClosureParameterAvoidsTheItemsTypeParameters) {
+TEST(FormSkeleton, ClosureParameterAvoidsTheItemsTypeAndConstParameters) {
   struct Case {
     const char* source;
     const char* f;
@@ -162,6 +162,8 @@ TEST(FormSkeleton, ClosureParameterAvoidsTheItemsTypeParameters) {
       {"struct Foo<'a, F> { x: &'a F }", "_F"},
       {"#[plome(prove_covariance_manually)] struct Foo<'a, F> { x: &'a F }", "_F"},
       {"struct S<'F, T>(&'F T);", "F"},
+      {"struct S<const F: usize>([u8; F]);", "_F"},
+      {"struct S<'a, F, const _F: bool>(&'a F);", "__F"},
   };
   for (const Case& c : cases) {
     std::string text = derive(c.source);

@@ -16,6 +16,10 @@ FATAL = re.compile(r"error\[E0275\]|error\[E0391\]|panicked|recursion limit")
 ALLOWED = re.compile(r"lifetime may not live long enough|may not live long enough|Plomeable")
 # The trait's by-value methods need a sized type: an unsized item cannot have the impl.
 UNSIZED = re.compile(r"the size for values of type .* cannot be known")
+# What an item's own errors bring on in the generated code: a field type that does not resolve
+# leaves the generated patterns and the closure of `transform_mut` without types. Only these
+# count as knock-ons; anything else is judged like an error of an item that compiles alone.
+KNOCK_ON = re.compile(r"error\[E0308\]: mismatched types|error\[E0282\]|error\[E0276\]|expected a `FnOnce")
 ERROR_LINE = re.compile(r"^[^:]+:(\d+):\d+: (error(?:\[E\d+\])?: .*)$")
 LIFETIME_ITEM = re.compile(r"^(?:struct|enum)\s+(?:r#)?\w+\s*<\s*'")
 
@@ -170,7 +174,7 @@ def main():
                     classes["refused"].add(key)
                 elif UNSIZED.search(error):
                     classes["unsized"].add(key)
-                elif has_own:
+                elif has_own and KNOCK_ON.search(error):
                     classes["knock-on"].add(key)
                 else:
                     classes["failed"].add(key)

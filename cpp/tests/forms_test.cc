@@ -381,6 +381,18 @@ TEST(FormManual, PredicatesFollowTheFields) {
             "Vec < T > : 'static , {");
 }
 
+// The restated bounds follow the item's predicates and come before the field predicates; const
+// parameters are declared and named like type parameters, and field types keep them.
+TEST(FormManual, RestatedBoundsAndConstParameters) {
+  EXPECT_EQ(head("#[plome(prove_covariance_manually)] struct S<'a, T: Tr<'a>, const N: usize = 1> "
+                 "where T: Copy { x: [&'a T; N], n: [u8; N] }"),
+            "unsafe impl < 'plome , T , const N : usize > plome :: Plomeable < 'plome > for S < 'static , T , N > "
+            "where T : 'static , T : Copy , for < '_plome > T : Tr < '_plome > , "
+            "[ & 'static T ; N ] : plome :: Plomeable < 'plome , Output = [ & 'plome T ; N ] > , {");
+  EXPECT_TRUE(contains(derive("#[plome(prove_covariance_manually)] struct S<'a, const N: usize>([&'a u8; N]);"),
+                       "type Output = S < 'plome , N > ;"));
+}
+
 TEST(FormManual, DepthOneThroughout) {
   std::string text =
       derive("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, for<'plome> fn(&'plome u8));");

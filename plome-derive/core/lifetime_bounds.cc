@@ -24,10 +24,24 @@ struct Bounded {
   bool names_lt = false;  // the binder or the bounded type names the item's lifetime
 };
 
-const Node* stored_parse(Arena& arena, const std::vector<Token>& tokens, bool (*rule)(Parser&), Error* error) {
+// Parses built tokens with one grammar rule. The parsed node points into its tokens, so they
+// are stored in the arena. Returns nullptr with *panic set when they do not parse, which the
+// tokens of valid input never do.
+const Node* parse_built(Arena& arena, const std::vector<Token>& tokens, bool (*rule)(Parser&),
+                        std::string_view* panic) {
   Token* stored = arena.make_array<Token>(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
-  return parse_all(arena, Cursor{stored, stored + tokens.size()}, rule, error);
+  Error error;
+  const Node* node = parse_all(arena, Cursor{stored, stored + tokens.size()}, rule, &error);
+  if (!node) {
+    std::string_view what = "internal error: a restated bound does not parse";
+    *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
+  }
+  return node;
+}
+
+const Node* predicate_from_tokens(Arena& arena, const std::vector<Token>& tokens, std::string_view* panic) {
+  return parse_built(arena, tokens, parse_where_predicate, panic);
 }
 
 class Restater {
@@ -53,10 +67,8 @@ class Restater {
       else kept.token(*e.token);
     }
     write_kept_bounds(b, kept);
-    Error error;
-    *in_place = stored_parse(arena_, kept.tokens(), parse_generic_param, &error);
-    if (!*in_place) return fail(error);
-    return tail_of(b, tail);
+    *in_place = parse_built(arena_, kept.tokens(), parse_generic_param, panic_);
+    return *in_place && tail_of(b, tail);
   }
 
   // `for<..> Type: bounds`: at `'static` where it stood (nullptr when no bound stays there),
@@ -209,12 +221,6 @@ class Restater {
     return true;
   }
 
-  bool fail(const Error& error) {
-    std::string_view what = "internal error: a restated bound does not parse";
-    *panic_ = error.messages.empty() ? what : arena_.concat({what, ": ", error.messages.front().text});
-    return false;
-  }
-
   Arena& arena_;
   std::string_view lt_name_;
   LifetimeText lt_;
@@ -250,16 +256,6 @@ bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, Lif
     }
   }
   return true;
-}
-
-const Node* predicate_from_tokens(Arena& arena, const std::vector<Token>& tokens, std::string_view* panic) {
-  Error error;
-  const Node* predicate = stored_parse(arena, tokens, parse_where_predicate, &error);
-  if (!predicate) {
-    std::string_view what = "internal error: a restated bound does not parse";
-    *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
-  }
-  return predicate;
 }
 
 }  // namespace plome

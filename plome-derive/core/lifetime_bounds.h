@@ -18,7 +18,6 @@
 #include "arena.h"
 #include "lifetimes.h"
 #include "syntax.h"
-#include "token.h"
 
 namespace plome {
 
@@ -39,9 +38,5 @@ bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, Lif
                     const Node* where_clause, const std::vector<const Node*>& impl_params,
                     const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
                     std::string_view* panic);
-
-// Parses built tokens as one where predicate. The parsed predicate points into its tokens, so
-// they are stored in the arena. Returns nullptr with *panic set when they do not parse.
-const Node* predicate_from_tokens(Arena& arena, const std::vector<Token>& tokens, std::string_view* panic);
 
 }  // namespace plome

@@ -24,8 +24,10 @@ using testing::span_of;
 enum class Product {
   TypeParams,
   TypeParamNames,
+  ParamArgs,
   StaticBounds,
   WherePredicates,
+  LtBounds,
   LtName,
   TypeParamSet,
   FreshLts,  // "n {LT} {LT2}"
@@ -78,8 +80,14 @@ std::string product_text(Arena& arena, const Analysis& a, Product product) {
       for (const Token* t : a.type_param_names) names.emplace_back(t->text);
       return join(names, " | ");
     }
+    case Product::ParamArgs: {
+      std::vector<std::string> names;
+      for (const Token* t : a.param_args) names.emplace_back(t->text);
+      return join(names, " | ");
+    }
     case Product::StaticBounds: return render_all(arena, a.static_bounds);
     case Product::WherePredicates: return render_all(arena, a.where_predicates);
+    case Product::LtBounds: return render_all(arena, a.lt_bounds);
     case Product::LtName: return std::string(a.lt_name);
     case Product::TypeParamSet: {
       std::vector<std::string> names(a.type_params.begin(), a.type_params.end());
@@ -108,7 +116,7 @@ void expect_cases(const std::vector<Case>& cases) {
   for (const Case& c : cases) EXPECT_EQ(analyze_text(c.source, c.product), c.expected) << "item: " << c.source;
 }
 
-TEST(AnalysisTest, ImplParametersDropDefaultsLifetimesAndConsts) {
+TEST(AnalysisTest, ImplParametersDropDefaultsAndLifetimes) {
   expect_cases({
       {"struct S<T = bool>(T);", Product::TypeParams, "T"},
       {"struct S<T: Clone = String>(T);", Product::TypeParams, "T : Clone"},
@@ -116,11 +124,19 @@ TEST(AnalysisTest, ImplParametersDropDefaultsLifetimesAndConsts) {
       {"struct S<T: = u8>(T);", Product::TypeParams, "T"},
       {"struct S<T:>(T);", Product::TypeParams, "T"},
       {"struct S<#[cfg(x)] T: ?Sized>(Box<T>);", Product::TypeParams, "# [ cfg ( x ) ] T : ? Sized"},
-      {"struct S<'a, const N: usize, T>(&'a [T; N]);", Product::TypeParams, "T"},
+      // Const parameters stand among the type parameters in declaration order, without default;
+      // only the type parameters are held to `'static`.
+      {"struct S<'a, const N: usize, T>(&'a [T; N]);", Product::TypeParams, "const N : usize | T"},
       {"struct S<'a, const N: usize, T>(&'a [T; N]);", Product::TypeParamNames, "T"},
+      {"struct S<'a, const N: usize, T>(&'a [T; N]);", Product::ParamArgs, "N | T"},
       {"struct S<'a, const N: usize, T>(&'a [T; N]);", Product::StaticBounds, "T : 'static"},
-      {"struct S<T, const N: usize = 3, U = Vec<T>>(T, U);", Product::TypeParams, "T | U"},
-      {"struct S<'a, T: 'a>(&'a T);", Product::TypeParams, "T : 'a"},
+      {"struct S<T, const N: usize = 3, U = Vec<T>>(T, U);", Product::TypeParams, "T | const N : usize | U"},
+      {"struct S<const r#N: usize = { 1 + 2 }>([u8; r#N]);", Product::ParamArgs, "r#N"},
+      {"struct S<const N: usize = { 1 + 2 }>([u8; N]);", Product::TypeParamSet, ""},
+      // The impl is for the item at `'static`: its bounds say so too.
+      {"struct S<'a, T: 'a>(&'a T);", Product::TypeParams, "T : 'static"},
+      {"struct S<'a, T: ?Sized + Tr<'a> = &'a u8>(&'a T);", Product::TypeParams, "T : ? Sized"},
+      {"struct S<'a, T: Tr<'a>>(&'a T);", Product::TypeParams, "T"},
       {"struct S;", Product::TypeParams, ""},
       {"struct S<>;", Product::StaticBounds, ""},
   });
@@ -139,11 +155,51 @@ TEST(AnalysisTest, WherePredicatesKeepTypePredicatesOnly) {
   expect_cases({
       {"struct S<'a, T, F> where T: Copy, 'a: 'static, for<'x> F: Fn(&'x T) { f: &'a F, t: T }",
        Product::WherePredicates, "T : Copy | for < 'x > F : Fn ( & 'x T )"},
-      {"struct S<'a, T>(&'a T) where T: 'a;", Product::WherePredicates, "T : 'a"},
+      {"struct S<'a, T>(&'a T) where T: 'a;", Product::WherePredicates, "T : 'static"},
+      {"struct S<'a, T>(&'a T) where &'a T: IntoIterator, T: Copy;", Product::WherePredicates,
+       "T : Copy"},
+      {"struct S<'a, T>(&'a T) where &'a T: 'static + Tr;", Product::WherePredicates, "& 'static T : 'static"},
+      // Without a lifetime parameter nothing is replaced, not even a binder's lifetime.
+      {"struct S<T>(T) where for<'_does_not_matter> T: Fn(&'_does_not_matter u8);", Product::WherePredicates,
+       "for < '_does_not_matter > T : Fn ( & '_does_not_matter u8 )"},
       {"struct S<'a, 'b: 'a>(&'a &'b ()) where 'b: 'a;", Product::WherePredicates, ""},
       {"struct S<T> where { t: T }", Product::WherePredicates, ""},
       {"struct S<T>(T);", Product::WherePredicates, ""},
       {"enum E<T> where Vec<T>: Clone, { A(T) }", Product::WherePredicates, "Vec < T >: Clone"},
+  });
+}
+
+// Each bound that names the item's lifetime (or all of a predicate whose bounded type names it)
+// is stated for every lifetime in its place when it is a trait bound, and again at {LT} when it
+// is an outlives bound that says something there; never a maybe bound.
+TEST(AnalysisTest, BoundsNamingTheLifetimeAreRestatedAtTheFreshLifetime) {
+  expect_cases({
+      {"struct S<'a, T: ?Sized + 'a>(&'a T);", Product::LtBounds, ""},
+      {"struct S<'a, T>(&'a T) where T: 'a;", Product::LtBounds, ""},
+      {"struct S<'a, T: Clone + Tr<'a> + ?Sized>(&'a T);", Product::LtBounds, "for < '_plome > T : Tr < '_plome >"},
+      {"struct S<'a, T>(&'a T) where &'a T: IntoIterator + ?Sized + 'a + 'static;", Product::LtBounds,
+       "for < '_plome > & '_plome T : IntoIterator | & 'plome T : 'static"},
+      {"struct S<'a, T>(&'a T) where for<'x> &'x T: Tr<'x, 'a> + Copy;", Product::LtBounds,
+       "for < '_plome , 'x > & 'x T : Tr < 'x , '_plome >"},
+      {"struct S<'a, F: for<'x> Fn(&'x str, &'a str)>(&'a F);", Product::LtBounds,
+       "for < '_plome , 'x > F : Fn ( & 'x str , & '_plome str )"},
+      {"struct S<'a, T>(&'a T) where for<'x> &'x &'a T: Copy;", Product::LtBounds,
+       "for < '_plome , 'x > & 'x & '_plome T : Copy"},
+      {"struct S<'a, T>(&'a T) where for<'x> &'x &'a T: 'static;", Product::LtBounds,
+       "for < 'x > & 'x & 'plome T : 'static"},
+      // The lifetime parameter's own bounds; `'static: 'a` and `'a: 'a` say nothing.
+      {"struct S<'a: 'static>(&'a str);", Product::LtBounds, "'plome : 'static"},
+      {"struct S<'a>(&'a str) where 'a: 'static + 'a, 'static: 'a;", Product::LtBounds, "'plome : 'static"},
+      // Source order: the parameters, then the where clause.
+      {"struct S<'r#a, T: Tr<'a>, U: Tr<'r#a>>(&'a (T, U)) where Vec<&'a T>: Tr<'static>;", Product::LtBounds,
+       "for < '_plome > T : Tr < '_plome > | for < '_plome > U : Tr < '_plome > | "
+       "for < '_plome > Vec <& '_plome T > : Tr < 'static >"},
+      // A binder moves {LT} on; the copies use it.
+      {"struct S<'a, T: Tr<'a>>(&'a T, for<'plome> fn(&'plome u8));", Product::LtBounds,
+       "for < '__plome > T : Tr < '__plome >"},
+      // Bounds that do not name it have no copy; without a lifetime parameter there is none.
+      {"struct S<'a, T: Clone>(&'a T) where T: Tr<'static>, for<'x> T: Fn(&'x u8);", Product::LtBounds, ""},
+      {"struct S<T: Tr<'static>>(T) where T: 'static;", Product::LtBounds, ""},
   });
 }
 

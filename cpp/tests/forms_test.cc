@@ -117,10 +117,11 @@ TEST(FormLifetimeFree, Headers) {
       {"struct S<T = bool, U>(T, U);",
        "unsafe impl < 'plome , T , U > plome :: Plomeable < 'plome > for S < T , U > "
        "where T : 'static , U : 'static , Self : Sized {"},
-      // Const parameters are left out; attributes of type parameters are kept.
-      {"struct S<#[cfg(all())] T, const N: usize>([T; N]);",
-       "unsafe impl < 'plome , # [ cfg ( all ( ) ) ] T > plome :: Plomeable < 'plome > for S < T > "
-       "where T : 'static , Self : Sized {"},
+      // Const parameters stand among the type parameters, without default; attributes of
+      // parameters are kept.
+      {"struct S<#[cfg(all())] T, const N: usize = 2>([T; N]);",
+       "unsafe impl < 'plome , # [ cfg ( all ( ) ) ] T , const N : usize > plome :: Plomeable < 'plome > "
+       "for S < T , N > where T : 'static , Self : Sized {"},
       // Raw identifiers keep their prefix.
       {"struct r#S<r#T>(r#T);",
        "unsafe impl < 'plome , r#T > plome :: Plomeable < 'plome > for r#S < r#T > "
@@ -147,7 +148,7 @@ TEST(FormLifetimeFree, DepthNamesBothFreshLifetimes) {
 
 // ---- The closure type parameter of `transform_mut` ----
 
-TEST(FormSkeleton, ClosureParameterAvoidsTheItemsTypeParameters) {
+TEST(FormSkeleton, ClosureParameterAvoidsTheItemsTypeAndConstParameters) {
   struct Case {
     const char* source;
     const char* f;
@@ -161,6 +162,8 @@ TEST(FormSkeleton, ClosureParameterAvoidsTheItemsTypeParameters) {
       {"struct Foo<'a, F> { x: &'a F }", "_F"},
       {"#[plome(prove_covariance_manually)] struct Foo<'a, F> { x: &'a F }", "_F"},
       {"struct S<'F, T>(&'F T);", "F"},
+      {"struct S<const F: usize>([u8; F]);", "_F"},
+      {"struct S<'a, F, const _F: bool>(&'a F);", "__F"},
   };
   for (const Case& c : cases) {
     std::string text = derive(c.source);
@@ -191,12 +194,18 @@ TEST(FormAutomatic, Headers) {
   const Case cases[] = {
       {"struct S<'a> { x: &'a str }",
        "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {"},
-      // Lifetime predicates are dropped; type predicates and bounds are copied as written.
+      // Type predicates and bounds are copied with the item's lifetime at `'static`; after the
+      // item's predicates, an outlives bound that names it is stated at {LT}, a trait bound for
+      // every lifetime in its place.
       {"struct S<'a, T: 'a> where T: Copy, 'a: 'static, for<'x> T: Fn(&'x u8) { x: &'a T }",
-       "unsafe impl < 'plome , T : 'a > plome :: Plomeable < 'plome > for S < 'static , T > "
-       "where T : 'static , T : Copy , for < 'x > T : Fn ( & 'x u8 ) , {"},
+       "unsafe impl < 'plome , T : 'static > plome :: Plomeable < 'plome > for S < 'static , T > "
+       "where T : 'static , T : Copy , for < 'x > T : Fn ( & 'x u8 ) , 'plome : 'static , {"},
+      {"struct S<'a, T: ?Sized + Tr<'a>> where &'a T: IntoIterator { x: &'a T }",
+       "unsafe impl < 'plome , T : ? Sized > plome :: Plomeable < 'plome > for S < 'static , T > where T : 'static , "
+       "for < '_plome > T : Tr < '_plome > , for < '_plome > & '_plome T : IntoIterator , {"},
       {"struct S<'a, T = u8, const N: usize = 3>(&'a [T; N]);",
-       "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for S < 'static , T > where T : 'static , {"},
+       "unsafe impl < 'plome , T , const N : usize > plome :: Plomeable < 'plome > for S < 'static , T , N > "
+       "where T : 'static , {"},
       // A binder in a field type moves both fresh lifetimes on.
       {"struct S<'a>(&'a str, for<'plome> fn(&'plome str));",
        "unsafe impl < '_plome , > plome :: Plomeable < '_plome > for S < 'static , > where {"},
@@ -386,6 +395,18 @@ TEST(FormManual, PredicatesFollowTheFields) {
             "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for E < 'static , T > where T : 'static , "
             "Vec < T > : 'static , & 'static T : plome :: Plomeable < 'plome , Output = & 'plome T > , "
             "Vec < T > : 'static , {");
+}
+
+// The restated bounds follow the item's predicates and come before the field predicates; const
+// parameters are declared and named like type parameters, and field types keep them.
+TEST(FormManual, RestatedBoundsAndConstParameters) {
+  EXPECT_EQ(head("#[plome(prove_covariance_manually)] struct S<'a, T: Tr<'a>, const N: usize = 1> "
+                 "where T: Copy { x: [&'a T; N], n: [u8; N] }"),
+            "unsafe impl < 'plome , T , const N : usize > plome :: Plomeable < 'plome > for S < 'static , T , N > "
+            "where T : 'static , T : Copy , for < '_plome > T : Tr < '_plome > , "
+            "[ & 'static T ; N ] : plome :: Plomeable < 'plome , Output = [ & 'plome T ; N ] > , {");
+  EXPECT_TRUE(contains(derive("#[plome(prove_covariance_manually)] struct S<'a, const N: usize>([&'a u8; N]);"),
+                       "type Output = S < 'plome , N > ;"));
 }
 
 TEST(FormManual, DepthOneThroughout) {

@@ -1,6 +1,6 @@
 // plome-expand: shows what `#[derive(Plomeable)]` writes for the items of Rust source files.
 //
-//   plome-expand [--all] [--macro-calls] [--check] PATH...
+//   plome-expand [--all] [--macro-calls] [--check] PATH...    (--help lists the options)
 //
 // Each PATH is a .rs file or a directory searched for .rs files. Every struct, enum and union
 // that derives Plomeable (with --all: every one) is expanded, and the generated impl is printed
@@ -11,7 +11,8 @@
 // --check prints one line per item instead, `file:line:col: OUTCOME PLACE kind Name[: message]`
 // with PLACE `code` or `macro-call`, and exits with 1 only for outcomes that are faults of the
 // derive (parse errors, panics other than a union's, files that do not lex); it is what the
-// corpus run uses.
+// corpus run uses. It type-checks nothing: an item whose expansion the compiler would refuse
+// still counts as ok (scripts/corpus-compile.sh compiles them).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -103,9 +104,14 @@ class Expander {
   bool printed_ = false;  // whether an expansion was printed yet
 };
 
-int usage() {
-  std::fprintf(stderr, "usage: plome-expand [--all] [--macro-calls] [--check] PATH...\n");
-  return 2;
+int usage(FILE* to = stderr) {
+  std::fprintf(to,
+               "usage: plome-expand [--all] [--macro-calls] [--check] PATH...\n"
+               "  --all          expand every struct, enum and union, not only those that derive Plomeable\n"
+               "  --macro-calls  also look for items inside the bodies of macro calls\n"
+               "  --check        print one outcome line per item; the derive's output is parsed and\n"
+               "                 expanded only, never type-checked: compile it to know that it builds\n");
+  return to == stderr ? 2 : 0;
 }
 
 }  // namespace
@@ -115,7 +121,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--all") {
+    if (arg == "--help" || arg == "-h") {
+      return usage(stdout);
+    } else if (arg == "--all") {
       options.all = true;
     } else if (arg == "--macro-calls") {
       options.macro_calls = MacroCalls::LookInside;

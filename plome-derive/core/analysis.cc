@@ -2,6 +2,7 @@
 // form chosen.
 #include "analysis.h"
 
+#include "lifetime_bounds.h"
 #include "parser.h"
 #include "syntax_view.h"
 #include "token_builder.h"
@@ -21,22 +22,27 @@ constexpr std::string_view kPackedManual =
 
 size_t max_depth(size_t a, size_t b) { return a < b ? b : a; }
 
-// Step 1: the type parameters without their defaults; lifetime and const parameters are left
-// out of the impl's parameter list.
+// Step 1: the type and const parameters without their defaults, in declaration order; lifetime
+// parameters are left out of the impl's parameter list.
 void collect_impl_params(Arena& arena, const Node* generics, Analysis& a) {
   if (!generics) return;
-  for (const Node& param : children_of(*generics, NodeKind::TypeParam))
-    a.impl_params.push_back(type_param_without_default(arena, param));
+  for (const Node& param : child_nodes(*generics)) {
+    if (param.is(NodeKind::TypeParam)) a.impl_params.push_back(type_param_without_default(arena, param));
+    if (param.is(NodeKind::ConstParam)) a.impl_params.push_back(const_param_without_default(arena, param));
+  }
 }
 
-// Step 2. Step 1 only makes type parameters, so the panic guards a broken invariant.
+// Step 2: every parameter is an argument of the self and output types; the type parameters
+// are also held to `'static`. Step 1 makes nothing else, so the panic guards a broken invariant.
 bool collect_type_param_names(Analysis& a, std::string_view* panic) {
   for (const Node* param : a.impl_params) {
-    if (!param->is(NodeKind::TypeParam)) {
+    if (!param->is(NodeKind::TypeParam) && !param->is(NodeKind::ConstParam)) {
       *panic = "internal error: entered unreachable code";
       return false;
     }
-    a.type_param_names.push_back(generic_param_name(*param));
+    a.param_args.push_back(generic_param_name(*param));
+    if (param->is(NodeKind::TypeParam)) a.type_param_names.push_back(generic_param_name(*param));
+    if (param->is(NodeKind::ConstParam)) a.const_params.insert(unraw(generic_param_name(*param)->text));
   }
   return true;
 }
@@ -80,6 +86,20 @@ bool make_static_bounds(Arena& arena, Analysis& a, std::string_view* panic) {
 std::string_view item_lt_name(const Node* generics) {
   std::vector<const Node*> lts = lifetime_params(generics);
   return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
+}
+
+// The impl is for the item at `'static` and its `Output` for the item at {LT}: bounds that name
+// the item's lifetime are restated for both. Items without a lifetime parameter have none.
+bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* where_clause, Analysis& a,
+                             std::string_view* panic) {
+  BoundsAtBothLifetimes restated;
+  if (!restate_bounds(arena, a.lt_name, a.lt, a.lt2, generics, where_clause, a.impl_params, a.where_predicates,
+                      &restated, panic))
+    return false;
+  a.impl_params = std::move(restated.impl_params);
+  a.where_predicates = std::move(restated.where_predicates);
+  a.lt_bounds = std::move(restated.tail);
+  return true;
 }
 
 // Step 7: every generic parameter of every kind, then the where clause.
@@ -189,6 +209,8 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_vie
   if (!build_view(arena, item, a, panic)) return false;
   check_fields(a);
   if (!make_fresh_lts(arena, a, panic)) return false;
+  bool has_lt = !lifetime_params(generics).empty();
+  if (has_lt && !restate_lifetime_bounds(arena, generics, where_clause, a, panic)) return false;
   choose_form(item, generics, a);
   return true;
 }

@@ -26,12 +26,19 @@ enum class Form : uint8_t { LifetimeFree, Rejected, Manual, Automatic };
 
 struct Analysis {
   const Token* name = nullptr;                 // {NAME}
-  std::vector<const Node*> impl_params;        // {TYPE_PARAMS}: TypeParam nodes without default
-  std::vector<const Token*> type_param_names;  // {TYPE_PARAM_NAMES}, raw prefix kept
-  std::vector<const Node*> where_predicates;   // {WHERE_PREDICATES}: the item's TypePredicates
-  std::vector<const Node*> static_bounds;      // {STATIC_BOUNDS}: `P: 'static` TypePredicates
+  // {TYPE_PARAMS}: the TypeParam and ConstParam nodes in declaration order, without default;
+  // bounds that name the item's lifetime restated (lifetime_bounds.h).
+  std::vector<const Node*> impl_params;
+  std::vector<const Token*> type_param_names;  // the type parameters' names, raw prefix kept
+  std::vector<const Token*> param_args;        // {TYPE_PARAM_NAMES}: type and const, in order
+  // {WHERE_PREDICATES}: the item's TypePredicates, restated likewise.
+  std::vector<const Node*> where_predicates;
+  std::vector<const Node*> static_bounds;  // {STATIC_BOUNDS}: `P: 'static` TypePredicates
+  // The predicates that restate, after the item's own, the bounds that name its lifetime.
+  std::vector<const Node*> lt_bounds;
   std::string_view lt_name;                    // the item's lifetime name, raw prefix removed
   TypeParamSet type_params;                    // the type-parameter name set
+  NameSet const_params;                        // the const parameters' names, raw prefix removed
   size_t depth = 0;                            // the bound-lifetime depth n
   StructureView structure;                     // every binding by value
   std::vector<FieldParamUsage> field_usage;    // one per binding, in view order

@@ -18,9 +18,9 @@ void emit_trait_path_open(const Analysis& analysis, TokenBuilder& out) {
 
 // `, {TYPE_PARAM_NAMES}` without a comma after the last one.
 void emit_type_param_names(const Analysis& analysis, TokenBuilder& out) {
-  for (size_t i = 0; i < analysis.type_param_names.size(); ++i) {
+  for (size_t i = 0; i < analysis.param_args.size(); ++i) {
     if (i > 0) out.punct(",");
-    out.token(*analysis.type_param_names[i]);
+    out.token(*analysis.param_args[i]);
   }
 }
 
@@ -51,6 +51,10 @@ void emit_where_head(const Analysis& analysis, TokenBuilder& out) {
     out.punct(",");
   }
   for (const Node* predicate : analysis.where_predicates) {
+    out.append(*predicate);
+    out.punct(",");
+  }
+  for (const Node* predicate : analysis.lt_bounds) {
     out.append(*predicate);
     out.punct(",");
   }
@@ -149,14 +153,15 @@ void emit_make_signature_from(TokenBuilder& out) {
   out.ident("Self");
 }
 
-std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params) {
+std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params,
+                                          const NameSet& const_params) {
   std::string_view name = "F";
-  while (type_params.count(name)) name = arena.concat({"_", name});
+  while (type_params.count(name) || const_params.count(name)) name = arena.concat({"_", name});
   return name;
 }
 
 void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
-  std::string_view f_type = transform_mut_param_name(out.arena(), analysis.type_params);
+  std::string_view f_type = transform_mut_param_name(out.arena(), analysis.type_params, analysis.const_params);
   // #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
   // where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
   emit_inline(out);

@@ -14,7 +14,7 @@ namespace plome {
 // `unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for`
 void emit_impl_header(const Analysis& analysis, TokenBuilder& out);
 
-// `where {STATIC_BOUNDS} {WHERE_PREDICATES}`, every predicate followed by `,`.
+// `where {STATIC_BOUNDS} {WHERE_PREDICATES} {LT copies}`, every predicate followed by `,`.
 void emit_where_head(const Analysis& analysis, TokenBuilder& out);
 
 // `{NAME}<{TYPE_PARAM_NAMES}>`
@@ -55,10 +55,11 @@ void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out);
 void emit_transform_mut_cast_body(TokenBuilder& out);
 
 // The name of the closure type parameter of `transform_mut`. The method sits inside an impl
-// that declares the item's type parameters, and a method may not redeclare one of them, so the
-// name is `F` unless a type parameter is called `F`; then the first of `_F`, `__F`, ... that
-// none of them bears.
-std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params);
+// that declares the item's type and const parameters, and a method may not redeclare one of
+// them, so the name is `F` unless a parameter is called `F`; then the first of `_F`, `__F`, ...
+// that none of them bears.
+std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params,
+                                          const NameSet& const_params);
 
 // `::core::mem::transmute`. The leading `::` and `core` resolve at the mixed site: with the
 // caller's span, an edition-2015 crate would look for `core` in its own crate root.

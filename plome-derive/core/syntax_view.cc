@@ -144,6 +144,14 @@ const Node* type_param_without_default(Arena& arena, const Node& param) {
   return make_node(arena, NodeKind::TypeParam, param.begin(), static_cast<size_t>(end - param.begin()));
 }
 
+const Node* const_param_without_default(Arena& arena, const Node& param) {
+  const Element* eq = find_punct(param, '=');
+  if (!eq) return &param;
+  return make_node(arena, NodeKind::ConstParam, param.begin(), static_cast<size_t>(eq - param.begin()));
+}
+
+bool is_maybe_bound(const Node& bound) { return bound.is(NodeKind::TraitBound) && find_punct(bound, '?'); }
+
 std::vector<const Node*> lifetime_params(const Node* generics) {
   std::vector<const Node*> lts;
   if (!generics) return lts;

@@ -106,6 +106,11 @@ const Node* generic_param_default(const Node& param);
 // the bounds, without `=` and the default. Shares the parameter's children; no deep copy is
 // needed since nodes never change.
 const Node* type_param_without_default(Arena& arena, const Node& param);
+// A ConstParam as the impl declares it: `const N: usize` without `=` and the default.
+const Node* const_param_without_default(Arena& arena, const Node& param);
+// Whether a bound of a TypeBounds is a maybe bound (`?Sized`), which a where clause cannot
+// state a second time for the same parameter.
+bool is_maybe_bound(const Node& bound);
 // The lifetime parameters of a parameter list in order; none for nullptr.
 std::vector<const Node*> lifetime_params(const Node* generics);
 // Where the compiler reports an error about the parameter list. Spans cannot be joined on

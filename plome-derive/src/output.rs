@@ -8,17 +8,16 @@
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 use crate::ffi::{
-    OutTokens, PLOME_CLOSE, PLOME_COPY, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN, PLOME_PUNCT,
+    OutTokens, PlomeOutToken, PLOME_CLOSE, PLOME_COPY, PLOME_DELIM_BRACE, PLOME_DELIM_BRACKET,
+    PLOME_DELIM_PARENTHESIS, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN, PLOME_PUNCT,
+    PLOME_SPACING_ALONE, PLOME_SPAN_CALL_SITE_AT, PLOME_SPAN_INDEX_MASK, PLOME_SPAN_INPUT,
+    PLOME_SPAN_KIND_SHIFT, PLOME_SPAN_MIXED_SITE_AT, PLOME_SPAN_SPECIAL, PLOME_SPECIAL_CALL_SITE,
+    PLOME_SPECIAL_MIXED_SITE,
 };
 use crate::input::{FlatInput, Origin};
 
-const SPAN_KIND_SHIFT: u32 = 30;
-const SPAN_INDEX_MASK: u32 = 0x3FFF_FFFF;
-const SPAN_INPUT: u32 = 0;
-const SPAN_CALL_SITE_AT: u32 = 1;
-const SPAN_MIXED_SITE_AT: u32 = 2;
-const CALL_SITE: u32 = 0xC000_0000;
-const MIXED_SITE: u32 = 0xC000_0001;
+const CALL_SITE: u32 = PLOME_SPAN_SPECIAL << PLOME_SPAN_KIND_SHIFT | PLOME_SPECIAL_CALL_SITE;
+const MIXED_SITE: u32 = PLOME_SPAN_SPECIAL << PLOME_SPAN_KIND_SHIFT | PLOME_SPECIAL_MIXED_SITE;
 
 /// Walks the records once; `next_tree` hands out the trees of the current level.
 struct Rebuild<'a> {
@@ -85,81 +84,97 @@ impl Rebuild<'_> {
         };
         self.next += 1;
         let tree = match token.kind {
-            PLOME_IDENT => {
-                let span = self.span(token.span);
-                let slot = &mut self.symbols[token.symbol as usize];
-                let mut ident = match slot {
-                    Some(ident) => ident.clone(),
-                    None => {
-                        let text = self.output.text(token);
-                        let ident = if token.flag == 0 {
-                            Ident::new(text, span)
-                        } else {
-                            Ident::new_raw(text, span)
-                        };
-                        *slot = Some(ident.clone());
-                        ident
-                    }
-                };
-                ident.set_span(span);
-                TokenTree::Ident(ident)
-            }
-            PLOME_PUNCT => {
-                let spacing = if token.flag == 0 {
-                    Spacing::Alone
-                } else {
-                    Spacing::Joint
-                };
-                let mut punct = Punct::new(token.punct as char, spacing);
-                punct.set_span(self.span(token.span));
-                TokenTree::Punct(punct)
-            }
-            PLOME_COPY => {
-                let mut tree = match &self.origins[token.source as usize] {
-                    Origin::Leaf(tree) => tree.clone(),
-                    Origin::Delimiter(_) => panic!("plome-derive: the core copied a delimiter"),
-                };
-                // A copy keeps its own span unless the core gave it another one.
-                if token.span != token.source {
-                    tree.set_span(self.span(token.span));
-                }
-                tree
-            }
-            PLOME_OPEN => {
-                let delimiter = match token.flag {
-                    0 => Delimiter::Parenthesis,
-                    1 => Delimiter::Brace,
-                    2 => Delimiter::Bracket,
-                    _ => Delimiter::None,
-                };
-                let span = self.span(token.span);
-                self.depth += 1;
-                let stream = TokenStream::from_iter(Level { rebuild: self });
-                let mut group = Group::new(delimiter, stream);
-                group.set_span(span);
-                TokenTree::Group(group)
-            }
-            PLOME_CLOSE => {
-                if self.depth == 0 {
-                    // Stops the top level early: `rebuild` reports it.
-                    self.next -= 1;
-                    return None;
-                }
-                self.depth -= 1;
-                return None;
-            }
-            PLOME_LITERAL => {
-                let text = self.output.text(token);
-                let mut literal: Literal = match text.parse() {
-                    Ok(literal) => literal,
-                    Err(_) => panic!("plome-derive: the core wrote the invalid literal {text}"),
-                };
-                literal.set_span(self.span(token.span));
-                TokenTree::Literal(literal)
-            }
+            PLOME_IDENT => TokenTree::Ident(self.ident(token)),
+            PLOME_PUNCT => TokenTree::Punct(self.punct(token)),
+            PLOME_COPY => self.copy(token),
+            PLOME_OPEN => TokenTree::Group(self.group(token)),
+            PLOME_CLOSE => return self.close(),
+            PLOME_LITERAL => TokenTree::Literal(self.literal(token)),
             kind => panic!("plome-derive: the core wrote the unknown token kind {kind}"),
         };
         Some(tree)
+    }
+
+    /// A new identifier: made once per symbol, cloned for the symbol's other records.
+    fn ident(&mut self, token: &PlomeOutToken) -> Ident {
+        let span = self.span(token.span);
+        let slot = &mut self.symbols[token.symbol as usize];
+        let mut ident = match slot {
+            Some(ident) => ident.clone(),
+            None => {
+                let text = self.output.text(token);
+                let ident = if token.flag == 0 {
+                    Ident::new(text, span)
+                } else {
+                    Ident::new_raw(text, span)
+                };
+                *slot = Some(ident.clone());
+                ident
+            }
+        };
+        ident.set_span(span);
+        ident
+    }
+
+    fn punct(&mut self, token: &PlomeOutToken) -> Punct {
+        let spacing = if token.flag == PLOME_SPACING_ALONE {
+            Spacing::Alone
+        } else {
+            Spacing::Joint
+        };
+        let mut punct = Punct::new(token.punct as char, spacing);
+        punct.set_span(self.span(token.span));
+        punct
+    }
+
+    /// An input identifier or literal, which keeps its own span unless the core gave it
+    /// another one.
+    fn copy(&mut self, token: &PlomeOutToken) -> TokenTree {
+        let mut tree = match &self.origins[token.source as usize] {
+            Origin::Leaf(tree) => tree.clone(),
+            Origin::Delimiter(_) => panic!("plome-derive: the core copied a delimiter"),
+        };
+        if token.span != token.source {
+            tree.set_span(self.span(token.span));
+        }
+        tree
+    }
+
+    /// A group whose contents are the records up to its close record.
+    fn group(&mut self, token: &PlomeOutToken) -> Group {
+        let delimiter = match token.flag {
+            PLOME_DELIM_PARENTHESIS => Delimiter::Parenthesis,
+            PLOME_DELIM_BRACE => Delimiter::Brace,
+            PLOME_DELIM_BRACKET => Delimiter::Bracket,
+            _ => Delimiter::None,
+        };
+        let span = self.span(token.span);
+        self.depth += 1;
+        let stream = TokenStream::from_iter(Level { rebuild: self });
+        let mut group = Group::new(delimiter, stream);
+        group.set_span(span);
+        group
+    }
+
+    /// The end of the current level.
+    fn close(&mut self) -> Option<TokenTree> {
+        if self.depth == 0 {
+            // Stops the top level early: `rebuild` reports it.
+            self.next -= 1;
+        } else {
+            self.depth -= 1;
+        }
+        None
+    }
+
+    fn literal(&mut self, token: &PlomeOutToken) -> Literal {
+        let text = self.output.text(token);
+        let mut literal: Literal = match text.parse() {
+            Ok(literal) => literal,
+            Err(_) => panic!("plome-derive: the core wrote the invalid literal {text}"),
+        };
+        literal.set_span(self.span(token.span));
+        literal
     }
 
     /// The span of a handle: an input record's own span, call-site or mixed-site resolution
@@ -168,12 +183,12 @@ impl Rebuild<'_> {
         if handle == CALL_SITE {
             return self.call_site;
         }
-        let index = (handle & SPAN_INDEX_MASK) as usize;
-        match handle >> SPAN_KIND_SHIFT {
-            SPAN_INPUT => self.origins[index].span(),
-            kind @ (SPAN_CALL_SITE_AT | SPAN_MIXED_SITE_AT) => {
+        let index = (handle & PLOME_SPAN_INDEX_MASK) as usize;
+        match handle >> PLOME_SPAN_KIND_SHIFT {
+            PLOME_SPAN_INPUT => self.origins[index].span(),
+            kind @ (PLOME_SPAN_CALL_SITE_AT | PLOME_SPAN_MIXED_SITE_AT) => {
                 if self.last_located.0 != handle {
-                    let site = if kind == SPAN_CALL_SITE_AT {
+                    let site = if kind == PLOME_SPAN_CALL_SITE_AT {
                         self.call_site
                     } else {
                         self.mixed_site

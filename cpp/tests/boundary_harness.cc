@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "lexer.h"
+
 namespace plome::testing {
 
 BoundaryInput boundary_input(const TokenBuffer& input) {
@@ -41,13 +43,31 @@ Token new_token(TokenKind kind, std::string_view text, Span span) {
   return t;
 }
 
-// The records of a successful answer as tokens; group lengths are left out, as the Rust side
-// never reads them.
-void read_tokens(const TokenBuffer& input, const PlomeOutput& raw, BoundaryOutput& out) {
-  std::string_view text(raw.text, raw.text_len);
+// The tokens of a text record, lexed as the compiler reads them: all at the call site.
+bool read_text(std::string_view text, BoundaryOutput& out) {
+  lexer::LexResult lexed = lexer::lex(text);
+  if (!lexed.ok()) {
+    out.message = "a text record does not lex: " + std::string(text);
+    return false;
+  }
+  for (Token t : lexed.tokens.tokens()) {
+    out.texts.emplace_back(t.text);
+    t.text = out.texts.back();
+    t.span = kCallSite;
+    t.source = kNoSource;
+    out.tokens.push_back(t);
+  }
+  return true;
+}
+
+}  // namespace
+
+// Group lengths are left out, as the Rust side never reads them.
+void read_records(const TokenBuffer& input, const PlomeOutToken* records, size_t count, std::string_view text,
+                  BoundaryOutput& out) {
   std::vector<size_t> open;
-  for (size_t i = 0; i < raw.token_count; ++i) {
-    const PlomeOutToken& r = raw.tokens[i];
+  for (size_t i = 0; i < count; ++i) {
+    const PlomeOutToken& r = records[i];
     std::string_view own = text.substr(r.text_offset, r.text_len);
     switch (r.kind) {
       case PLOME_COPY: {
@@ -85,12 +105,13 @@ void read_tokens(const TokenBuffer& input, const PlomeOutput& raw, BoundaryOutpu
         out.tokens.push_back(t);
         break;
       }
+      case PLOME_TEXT:
+        if (!read_text(own, out)) return;
+        break;
       default: out.message = "unknown record kind " + std::to_string(r.kind); return;
     }
   }
 }
-
-}  // namespace
 
 BoundaryOutput expand_at_boundary(const TokenBuffer& input, const BoundaryInput& records) {
   PlomeOutput raw;
@@ -101,7 +122,7 @@ BoundaryOutput expand_at_boundary(const TokenBuffer& input, const BoundaryInput&
   if (raw.status == PLOME_STATUS_PANIC)
     out.message.assign(raw.message, raw.message_len);
   else
-    read_tokens(input, raw, out);
+    read_records(input, raw.tokens, raw.token_count, std::string_view(raw.text, raw.text_len), out);
   plome_output_free(&raw);
   return out;
 }

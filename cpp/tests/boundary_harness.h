@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ffi.h"
@@ -20,13 +21,18 @@ struct BoundaryInput {
 BoundaryInput boundary_input(const TokenBuffer& input);
 
 // What the boundary answered, read back as the Rust side reads it: copies become the input
-// token they copy (with the span the record gives), new tokens get their texts back.
+// token they copy (with the span the record gives), new tokens get their texts back, and text
+// records are lexed, as the compiler reads them.
 struct BoundaryOutput {
   int32_t status = -1;
-  std::string message;         // the panic message when status is PLOME_STATUS_PANIC
+  std::string message;         // the panic message, or what could not be read back
   std::vector<Token> tokens;   // texts point into `texts` or into the input
   std::deque<std::string> texts;
 };
+
+// Reads output records back; copies refer to the tokens of `input`.
+void read_records(const TokenBuffer& input, const PlomeOutToken* records, size_t count, std::string_view text,
+                  BoundaryOutput& out);
 
 // Runs the derive through the boundary on the records of `input`.
 BoundaryOutput expand_at_boundary(const TokenBuffer& input);

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "boundary_harness.h"
+#include "ffi_output.h"
 #include "lexer.h"
 #include "lib.h"
+#include "token_builder.h"
 
 namespace plome {
 namespace {
@@ -49,8 +51,137 @@ TEST(BoundaryTest, HandsBackTheCoresTokens) {
     ASSERT_FALSE(direct.tokens.empty());
     BoundaryOutput out = expand_at_boundary(lexed.tokens);
     ASSERT_EQ(out.status, PLOME_STATUS_TOKENS) << out.message;
+    EXPECT_EQ(out.message, "");
     EXPECT_EQ(describe(out.tokens), describe(direct.tokens));
   }
+}
+
+// Output tokens written by hand, with spacings that the builder's own calls never make.
+struct HandWritten {
+  TokenBuilder& out;
+  const Token& copied;  // an input identifier
+
+  // Enough call-site tokens around a case for a text run to be worth it.
+  void words() {
+    for (const char* w : {"a", "b", "c", "d", "e", "f"}) out.ident(w);
+  }
+  void punct(char c, Spacing spacing) {
+    Token t;
+    t.kind = TokenKind::Punct;
+    t.text = out.arena().copy_text(std::string_view(&c, 1));
+    t.spacing = spacing;
+    out.token(t);
+  }
+};
+
+// Runs of new call-site tokens go out as text, and what the compiler reads back from the text
+// must be the very tokens the core wrote, spacing included; whatever text cannot say stays a
+// record of its own.
+TEST(BoundaryTest, TextRecordsReadBackAsTheTokensWritten) {
+  struct Case {
+    const char* name;
+    void (*write)(HandWritten& w);
+  } cases[] = {
+      {"a whole impl at the call site",
+       [](HandWritten& w) {
+         w.out.ident("unsafe");
+         w.out.ident("impl");
+         w.out.punct("<");
+         w.out.lifetime("'plome");
+         w.out.punct(">");
+         w.out.ident("r#type");
+         w.out.open(Delimiter::Brace);
+         w.out.ident("fn");
+         w.out.punct("->");
+         w.out.punct("::");
+         w.out.open(Delimiter::Paren);
+         w.out.string_literal("a \"b\"");
+         w.out.close();
+         w.out.open(Delimiter::Bracket);
+         w.out.close();
+         w.out.close();
+       }},
+      {"characters that would start comments",
+       [](HandWritten& w) {
+         w.words();
+         w.punct('/', Spacing::Joint);
+         w.punct('/', Spacing::Alone);
+         w.punct('/', Spacing::Joint);
+         w.punct('*', Spacing::Alone);
+         w.words();
+       }},
+      {"joint characters before what is not a character",
+       [](HandWritten& w) {
+         w.words();
+         w.punct('#', Spacing::Joint);
+         w.out.ident("x");
+         w.punct('-', Spacing::Joint);
+         w.out.open(Delimiter::Paren);
+         w.words();
+         w.punct(':', Spacing::Joint);
+         w.out.close();
+         w.words();
+         w.punct(':', Spacing::Joint);
+       }},
+      {"apostrophes that are not lifetimes",
+       [](HandWritten& w) {
+         w.words();
+         w.punct('\'', Spacing::Joint);
+         w.out.ident("r#a");
+         w.punct('\'', Spacing::Alone);
+         w.words();
+       }},
+      {"a negative literal and an invisible group",
+       [](HandWritten& w) {
+         w.words();
+         Token literal;
+         literal.kind = TokenKind::Literal;
+         literal.text = "-1";
+         w.out.token(literal);
+         w.out.open(Delimiter::None);
+         w.words();
+         w.out.close();
+         w.words();
+       }},
+      {"groups holding tokens with other spans",
+       [](HandWritten& w) {
+         w.out.open(Delimiter::Brace);
+         w.words();
+         w.out.token(w.copied);
+         w.words();
+         w.out.close();
+         w.out.open(Delimiter::Paren);
+         w.out.ident("core", kMixedSite);
+         w.words();
+         w.out.close();
+         w.out.open(Delimiter::Bracket, input_span(0));
+         w.words();
+         w.out.close();
+         w.out.ident("located", call_site_located_at(input_span(0)));
+         w.words();
+       }},
+  };
+  lexer::LexResult input = lex_ok("x");
+  size_t text_records = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena arena;
+    TokenBuilder out(arena);
+    HandWritten w{out, input.tokens.tokens()[0]};
+    c.write(w);
+    OutputRecords records;
+    write_output_records(arena, out.tokens(), records);
+    BoundaryOutput back;
+    testing::read_records(input.tokens, records.tokens.data(), records.tokens.size(),
+                          std::string_view(records.text.data(), records.text.size()), back);
+    EXPECT_EQ(back.message, "");
+    EXPECT_EQ(describe(back.tokens), describe(out.tokens()));
+    for (const PlomeOutToken& r : records.tokens) text_records += r.kind == PLOME_TEXT;
+    if (&c == &cases[0]) {
+      EXPECT_EQ(records.tokens.size(), 1u);
+    }
+  }
+  EXPECT_GE(text_records, 12u);
 }
 
 // The Rust side makes identifier #symbol once and copies it for every other record with that

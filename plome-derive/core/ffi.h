@@ -4,9 +4,11 @@
 //
 // The Rust side flattens the item's token stream into an array of PlomeInToken (groups as an
 // Open record, their contents, and a Close record) plus one blob of texts. Record #i's span is
-// the input span handle of index i. The core answers with PlomeOutToken records that either copy
-// an input token (by its record index) or describe a new one. Nothing is kept between calls; no
-// failure of the core crosses the boundary other than as a status.
+// the input span handle of index i. The core answers with PlomeOutToken records that copy an
+// input token (by its record index), describe a new one, or hold a run of new call-site tokens
+// as source text, which the compiler reads for less than building a tree per token costs.
+// Nothing is kept between calls; no failure of the core crosses the boundary other than as a
+// status.
 #pragma once
 
 #include <stddef.h>
@@ -24,6 +26,7 @@ enum {
   PLOME_OPEN = 3,     // group start; flag: a PLOME_DELIM_ code
   PLOME_CLOSE = 4,    // group end
   PLOME_COPY = 5,     // out only: the input identifier or literal #source, with span `span`
+  PLOME_TEXT = 6,     // out only: whole token trees at the call site, as source text
 };
 
 // The flag of a PUNCT record.
@@ -70,7 +73,7 @@ typedef struct PlomeOutToken {
   uint8_t flag;      // PUNCT: the spacing; OPEN: the delimiter; IDENT: 1 for a raw identifier
   uint8_t punct;     // PUNCT: the character (always ASCII)
   uint8_t reserved;
-  uint32_t text_offset;  // IDENT (without `r#`) and LITERAL: the text in PlomeOutput.text
+  uint32_t text_offset;  // IDENT (without `r#`), LITERAL, TEXT: the text in PlomeOutput.text
   uint32_t text_len;
   uint32_t source;   // COPY: the input record copied
   uint32_t symbol;   // IDENT: numbers 0, 1, ... for the distinct texts, in order of appearance

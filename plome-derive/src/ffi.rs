@@ -14,6 +14,7 @@ pub(crate) const PLOME_LITERAL: u8 = 2;
 pub(crate) const PLOME_OPEN: u8 = 3;
 pub(crate) const PLOME_CLOSE: u8 = 4;
 pub(crate) const PLOME_COPY: u8 = 5;
+pub(crate) const PLOME_TEXT: u8 = 6;
 
 // The flag of a PUNCT record.
 pub(crate) const PLOME_SPACING_ALONE: u8 = 0;
@@ -200,6 +201,7 @@ mod tests {
         ("PLOME_OPEN", PLOME_OPEN as i64),
         ("PLOME_CLOSE", PLOME_CLOSE as i64),
         ("PLOME_COPY", PLOME_COPY as i64),
+        ("PLOME_TEXT", PLOME_TEXT as i64),
         ("PLOME_SPACING_ALONE", PLOME_SPACING_ALONE as i64),
         ("PLOME_SPACING_JOINT", PLOME_SPACING_JOINT as i64),
         ("PLOME_DELIM_PARENTHESIS", PLOME_DELIM_PARENTHESIS as i64),

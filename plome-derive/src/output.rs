@@ -2,8 +2,9 @@
 //!
 //! Like the input side, this runs at opt-level 0 in users' builds: the compiler's stream builder
 //! pulls each level's trees straight from the records (no vector of trees in between), copied
-//! input tokens are reused as they are, each distinct identifier is made once, and every group
-//! is handed to the compiler in one call.
+//! input tokens are reused as they are, each distinct identifier is made once, runs of new
+//! call-site tokens come as text that the compiler reads in one call (cheaper than a tree per
+//! token), and every group is handed to the compiler in one call, or two where it holds text.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
@@ -12,7 +13,7 @@ use crate::ffi::{
     PLOME_DELIM_PARENTHESIS, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN, PLOME_PUNCT,
     PLOME_SPACING_ALONE, PLOME_SPAN_CALL_SITE_AT, PLOME_SPAN_INDEX_MASK, PLOME_SPAN_INPUT,
     PLOME_SPAN_KIND_SHIFT, PLOME_SPAN_MIXED_SITE_AT, PLOME_SPAN_SPECIAL, PLOME_SPECIAL_CALL_SITE,
-    PLOME_SPECIAL_MIXED_SITE,
+    PLOME_SPECIAL_MIXED_SITE, PLOME_TEXT,
 };
 use crate::input::{FlatInput, Origin};
 
@@ -26,6 +27,8 @@ struct Rebuild<'a> {
     next: usize,
     /// Groups open around the current record.
     depth: usize,
+    /// Whether the last run of trees stopped at a text record rather than at the level's end.
+    stopped_at_text: bool,
     /// Identifier #symbol, once made; the others of the same text are copies with their own
     /// span.
     symbols: Vec<Option<Ident>>,
@@ -36,16 +39,50 @@ struct Rebuild<'a> {
     last_located: (u32, Span),
 }
 
-/// The trees of one level, for `TokenStream::from_iter`: the level ends at its close record.
-struct Level<'r, 'a> {
+/// The trees of one level up to its close record or its next text record, for
+/// `TokenStream::from_iter`.
+struct Trees<'r, 'a> {
     rebuild: &'r mut Rebuild<'a>,
 }
 
-impl Iterator for Level<'_, '_> {
+impl Iterator for Trees<'_, '_> {
     type Item = TokenTree;
 
     fn next(&mut self) -> Option<TokenTree> {
         self.rebuild.next_tree()
+    }
+}
+
+/// The rest of a level whose trees stopped at a text record: the streams read from its text
+/// records and the runs of trees between them, for `TokenStream::from_iter`, which joins them
+/// in one call.
+struct Segments<'r, 'a> {
+    rebuild: &'r mut Rebuild<'a>,
+    /// The level's first run of trees, handed out first.
+    first: Option<TokenStream>,
+    /// The level's close record has been read.
+    done: bool,
+}
+
+impl Iterator for Segments<'_, '_> {
+    type Item = TokenStream;
+
+    fn next(&mut self) -> Option<TokenStream> {
+        if let Some(first) = self.first.take() {
+            return Some(first);
+        }
+        if self.rebuild.stopped_at_text {
+            self.rebuild.stopped_at_text = false;
+            return Some(self.rebuild.text());
+        }
+        if self.done {
+            return None;
+        }
+        let trees = TokenStream::from_iter(Trees {
+            rebuild: self.rebuild,
+        });
+        self.done = !self.rebuild.stopped_at_text;
+        Some(trees)
     }
 }
 
@@ -59,14 +96,13 @@ pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
         origins: &input.origins,
         next: 0,
         depth: 0,
+        stopped_at_text: false,
         call_site,
         mixed_site: Span::mixed_site(),
         // No located handle is the plain call-site handle.
         last_located: (CALL_SITE, call_site),
     };
-    let stream = TokenStream::from_iter(Level {
-        rebuild: &mut rebuild,
-    });
+    let stream = rebuild.level();
     assert!(
         rebuild.next == rebuild.output.tokens.len(),
         "plome-derive: the core closed a group it did not open"
@@ -75,6 +111,20 @@ pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
 }
 
 impl Rebuild<'_> {
+    /// The current level's stream, up to and with its close record. Most levels have no text
+    /// record and are made in one call; the others are joined from their segments in one more.
+    fn level(&mut self) -> TokenStream {
+        let trees = TokenStream::from_iter(Trees { rebuild: self });
+        if !self.stopped_at_text {
+            return trees;
+        }
+        TokenStream::from_iter(Segments {
+            rebuild: self,
+            first: Some(trees),
+            done: false,
+        })
+    }
+
     /// The next tree of the current level, or None at its close record (or at the end of the
     /// records, for the top level).
     fn next_tree(&mut self) -> Option<TokenTree> {
@@ -89,6 +139,12 @@ impl Rebuild<'_> {
             PLOME_COPY => self.copy(token),
             PLOME_OPEN => TokenTree::Group(self.group(token)),
             PLOME_CLOSE => return self.close(),
+            PLOME_TEXT => {
+                // Left for the level to read: `Segments` takes it.
+                self.next -= 1;
+                self.stopped_at_text = true;
+                return None;
+            }
             PLOME_LITERAL => TokenTree::Literal(self.literal(token)),
             kind => panic!("plome-derive: the core wrote the unknown token kind {kind}"),
         };
@@ -150,7 +206,7 @@ impl Rebuild<'_> {
         };
         let span = self.span(token.span);
         self.depth += 1;
-        let stream = TokenStream::from_iter(Level { rebuild: self });
+        let stream = self.level();
         let mut group = Group::new(delimiter, stream);
         group.set_span(span);
         group
@@ -165,6 +221,16 @@ impl Rebuild<'_> {
             self.depth -= 1;
         }
         None
+    }
+
+    /// The trees of a text record, read by the compiler: every token at the call site.
+    fn text(&mut self) -> TokenStream {
+        let text = self.output.text(&self.output.tokens[self.next]);
+        self.next += 1;
+        match text.parse() {
+            Ok(stream) => stream,
+            Err(_) => panic!("plome-derive: the core wrote text the compiler cannot read: {text}"),
+        }
     }
 
     fn literal(&mut self, token: &PlomeOutToken) -> Literal {

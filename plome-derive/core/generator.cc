@@ -17,9 +17,8 @@ Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
   switch (analysis.form) {
     case Form::LifetimeFree: emit_lifetime_free(analysis, out); break;
     case Form::Rejected:
-      append_compile_errors(
-          Error::at(analysis.generics_span, "derive(Plomeable) cannot have multiple lifetime parameters"), out);
-      break;
+      return rejected(arena,
+                      Error::at(analysis.generics_span, "derive(Plomeable) cannot have multiple lifetime parameters"));
     case Form::Manual:
       if (!emit_manual(arena, analysis, out, &panic)) return Expansion{{}, panic};
       break;

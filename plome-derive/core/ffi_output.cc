@@ -24,7 +24,7 @@ namespace {
 // own text and a space.
 class TextWriter {
  public:
-  explicit TextWriter(std::vector<char>& text, const std::vector<Token>& tokens) : text_(text) {
+  TextWriter(std::vector<char>& text, const std::vector<Token>& tokens) : text_(text) {
     size_t room = 0;
     for (const Token& t : tokens) room += t.text.size() + 2;
     text_.resize(room);

@@ -126,7 +126,7 @@ impl Rebuild<'_> {
     }
 
     /// The next tree of the current level, or None at its close record (or at the end of the
-    /// records, for the top level).
+    /// records, for the top level) and before a text record.
     fn next_tree(&mut self) -> Option<TokenTree> {
         let Some(token) = self.output.tokens.get(self.next) else {
             assert!(self.depth == 0, "plome-derive: the core left a group open");

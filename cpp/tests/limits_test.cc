@@ -1,7 +1,7 @@
 // Limits instead of crashes. Everything the compiler's own parser hands over must expand: 1000
 // levels of nesting in types and in array-length expressions, an enum with 20,000 variants, a
 // struct with 5,000 fields, in both the automatic and the manual form, in time roughly linear
-// in size. Deeper input than the parser's limit gets a "... nested too deeply" error at the
+// in size, measured through the C boundary (whose records in and out cost as much as the core). Deeper input than the parser's limit gets a "... nested too deeply" error at the
 // token where the limit is passed, never a stack overflow. The deep cases run on a thread with
 // a 4 MiB stack, half the 8 MiB of the compiler thread that calls the derive, so that the core
 // keeps a margin even when built without optimisation and with sanitizers.
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "boundary_harness.h"
 #include "lexer.h"
 #include "lib.h"
 #include "parser.h"
@@ -200,13 +201,22 @@ std::string wide_item(bool is_enum, size_t n, bool manual) {
   return s + " }";
 }
 
-// Seconds for the fastest of three derive runs on `source`.
+// The same through the C boundary, as the Rust side calls it: the records in and out count too.
+void derive_at_boundary_into(Outcome* out) {
+  lexer::LexResult lexed = lexer::lex(out->source);
+  testing::BoundaryOutput answer = testing::expand_at_boundary(lexed.tokens);
+  out->panic = answer.message;
+  out->output_tokens = answer.tokens.size();
+  out->text = render_tokens(answer.tokens);
+}
+
+// Seconds for the fastest of three derive runs on `source`, through the boundary.
 double best_time(const std::string& source, Outcome* out) {
   double best = 1e9;
   for (int run = 0; run < 3; ++run) {
     *out = Outcome{source, {}, {}, 0};
     auto start = std::chrono::steady_clock::now();
-    derive_into(out);
+    derive_at_boundary_into(out);
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;

@@ -16,33 +16,6 @@ lexer::LineCol place(const lexer::LexResult& file, const std::vector<uint32_t>& 
   return at < file.positions.size() ? file.positions[at] : lexer::LineCol{};
 }
 
-// The value of a string literal the token builder wrote (`"a \"b\""`).
-std::string literal_value(std::string_view literal) {
-  std::string out;
-  for (size_t i = 1; i + 1 < literal.size(); ++i) {
-    char c = literal[i];
-    if (c == '\\' && i + 2 < literal.size()) {
-      char e = literal[++i];
-      c = e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == '0' ? '\0' : e;
-    }
-    out += c;
-  }
-  return out;
-}
-
-// `::core::compile_error! { "message" }` repeated: the messages and their start spans, or
-// nothing when the output is not made of such invocations only.
-bool read_compile_errors(const std::vector<Token>& t, std::vector<std::pair<std::string, Span>>* out) {
-  constexpr size_t kLength = 10;  // : : core : : compile_error ! { "..." }
-  for (size_t i = 0; i < t.size(); i += kLength) {
-    if (i + kLength > t.size() || !t[i + 5].is_ident("compile_error") || !t[i + 7].is_open(Delimiter::Brace) ||
-        !t[i + 8].is_literal())
-      return false;
-    out->emplace_back(literal_value(t[i + 8].text), t[i].span);
-  }
-  return !t.empty();
-}
-
 }  // namespace
 
 std::string_view outcome_name(Outcome outcome) {
@@ -77,10 +50,10 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
     result.messages.push_back({std::string(panic), file.positions[item.keyword]});
     return result;
   }
-  std::vector<std::pair<std::string, Span>> errors;
-  if (read_compile_errors(expansion.tokens, &errors)) {
+  if (!expansion.rejection.messages.empty()) {
     result.outcome = Outcome::Rejected;
-    for (auto& [text, span] : errors) result.messages.push_back({std::move(text), place(file, origin, item, span)});
+    for (const ErrorMessage& m : expansion.rejection.messages)
+      result.messages.push_back({std::string(m.text), place(file, origin, item, m.start)});
     return result;
   }
   if (item.kind == ItemKind::Union) {

@@ -9,21 +9,25 @@
 #include <vector>
 
 #include "arena.h"
+#include "ffi_output.h"
 #include "lib.h"
 
-namespace {
+// The Rust side declares the same layouts (plome-derive/src/ffi.rs asserts the same sizes).
+static_assert(sizeof(PlomeInToken) == 12 && offsetof(PlomeInToken, text_len) == 8);
+static_assert(sizeof(PlomeOutToken) == 24 && offsetof(PlomeOutToken, span) == 20);
+static_assert(sizeof(PlomeOutput) == 9 * sizeof(void*) && offsetof(PlomeOutput, owner) == 8 * sizeof(void*));
+static_assert(sizeof(size_t) == sizeof(void*));
 
-using namespace plome;
+namespace plome {
+namespace {
 
 // Owns what PlomeOutput points into until plome_output_free.
 struct OutputStorage {
-  std::vector<PlomeOutToken> tokens;
-  std::vector<char> text;
-  size_t symbol_count = 0;
+  OutputRecords records;
   std::vector<char> message;
 };
 
-void append(std::vector<char>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void set_message(std::vector<char>& message, std::string_view text) { message.assign(text.begin(), text.end()); }
 
 // Returns false when the records are not a balanced stream (the compiler never hands one over).
 bool read_input(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
@@ -41,12 +45,12 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
       case PLOME_IDENT: t.kind = TokenKind::Ident; break;
       case PLOME_LITERAL: t.kind = TokenKind::Literal; break;
       case PLOME_PUNCT:
-        if (r.text_len != 1) return false;
+        if (r.text_len != 1 || r.flag > PLOME_SPACING_JOINT) return false;
         t.kind = TokenKind::Punct;
-        t.spacing = r.flag ? Spacing::Joint : Spacing::Alone;
+        t.spacing = r.flag == PLOME_SPACING_JOINT ? Spacing::Joint : Spacing::Alone;
         break;
       case PLOME_OPEN:
-        if (r.flag > 3) return false;
+        if (r.flag > PLOME_DELIM_NONE) return false;
         t.kind = TokenKind::Open;
         t.delim = static_cast<Delimiter>(r.flag);
         open.push_back(i);
@@ -68,105 +72,14 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
   return open.empty() && count < kSpanIndexMask;
 }
 
-// Numbers the distinct identifier texts of the output and writes each text once, so that the
-// Rust side makes each distinct identifier once and copies it for the others.
-class SymbolTable {
- public:
-  // Room for max_symbols symbols, taken from the arena: a table at most half full.
-  SymbolTable(Arena& arena, size_t max_symbols, std::vector<char>& text) : text_(text) {
-    while (mask_ + 1 < 2 * max_symbols) mask_ = 2 * mask_ + 1;
-    slots_ = arena.make_array<uint32_t>(mask_ + 1);
-    std::memset(slots_, 0, (mask_ + 1) * sizeof(uint32_t));
-    symbols_ = arena.make_array<Symbol>(max_symbols);
-  }
-
-  // Sets the record's symbol and text, the text being written at the symbol's first use.
-  void intern(std::string_view name, PlomeOutToken& r) {
-    for (size_t i = hash(name) & mask_;; i = (i + 1) & mask_) {
-      if (slots_[i] == 0) {
-        symbols_[count_] = Symbol{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())};
-        slots_[i] = static_cast<uint32_t>(++count_);
-        append(text_, name);
-      }
-      const Symbol& s = symbols_[slots_[i] - 1];
-      if (std::string_view(text_.data() + s.offset, s.len) == name) {
-        r.symbol = slots_[i] - 1;
-        r.text_offset = s.offset;
-        r.text_len = s.len;
-        return;
-      }
-    }
-  }
-
-  size_t count() const { return count_; }
-
- private:
-  struct Symbol {
-    uint32_t offset, len;
-  };
-  // Identifiers are short and few: their length and three of their characters tell most of
-  // them apart, without a loop over every character.
-  static size_t hash(std::string_view s) {
-    if (s.empty()) return 0;
-    size_t n = s.size();
-    return n * 0x9E3779B1u ^ static_cast<unsigned char>(s[0]) * 0x85EBCA77u ^
-           static_cast<unsigned char>(s[n / 2]) * 0xC2B2AE3Du ^ static_cast<unsigned char>(s[n - 1]) * 0x27D4EB2Fu;
-  }
-  std::vector<char>& text_;
-  size_t mask_ = 15;
-  uint32_t* slots_ = nullptr;  // symbol number + 1; 0 for an empty slot
-  Symbol* symbols_ = nullptr;
-  size_t count_ = 0;
-};
-
-bool is_copy(const Token& t) {
-  return t.source != kNoSource && (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal);
-}
-
-void write_output(Arena& arena, const std::vector<Token>& tokens, OutputStorage& out) {
-  // At most one symbol per token: no count of the identifiers is needed first.
-  SymbolTable symbols(arena, tokens.size(), out.text);
-  out.tokens.reserve(tokens.size());
-  for (const Token& t : tokens) {
-    out.tokens.emplace_back();
-    PlomeOutToken* r = &out.tokens.back();
-    r->span = t.span;
-    if (is_copy(t)) {
-      r->kind = PLOME_COPY;
-      r->source = t.source;
-    } else {
-      r->kind = static_cast<uint8_t>(t.kind);
-      switch (t.kind) {
-        case TokenKind::Ident: {
-          std::string_view name = unraw(t.text);
-          r->flag = name.size() != t.text.size();
-          symbols.intern(name, *r);
-          break;
-        }
-        case TokenKind::Punct:
-          r->flag = static_cast<uint8_t>(t.spacing);
-          r->punct = static_cast<uint8_t>(t.text[0]);
-          break;
-        case TokenKind::Literal:
-          r->text_offset = static_cast<uint32_t>(out.text.size());
-          r->text_len = static_cast<uint32_t>(t.text.size());
-          append(out.text, t.text);
-          break;
-        case TokenKind::Open:
-        case TokenKind::Close: r->flag = static_cast<uint8_t>(t.delim); break;
-      }
-    }
-  }
-  out.symbol_count = symbols.count();
-}
-
 void fill(PlomeOutput* out, OutputStorage* storage, int32_t status) {
+  const OutputRecords& records = storage->records;
   out->status = status;
-  out->tokens = storage->tokens.data();
-  out->token_count = storage->tokens.size();
-  out->text = storage->text.data();
-  out->text_len = storage->text.size();
-  out->symbol_count = storage->symbol_count;
+  out->tokens = records.tokens.data();
+  out->token_count = records.tokens.size();
+  out->text = records.text.data();
+  out->text_len = records.text.size();
+  out->symbol_count = records.symbol_count;
   out->message = storage->message.data();
   out->message_len = storage->message.size();
   out->owner = storage;
@@ -181,27 +94,24 @@ void fail_without_allocating(PlomeOutput* out, OutputStorage* storage, const cha
   out->owner = storage;
 }
 
-}  // namespace
-
-extern "C" void plome_derive_expand(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
-                                    PlomeOutput* out) {
+void expand(const PlomeInToken* records, size_t count, const char* text, size_t text_len, PlomeOutput* out) {
   std::memset(out, 0, sizeof(*out));
   OutputStorage* storage = new (std::nothrow) OutputStorage;
   if (!storage) return fail_without_allocating(out, nullptr, "plome-derive: out of memory");
   try {
     std::vector<Token> tokens;
     if (!read_input(records, count, text, text_len, tokens)) {
-      append(storage->message, "plome-derive: malformed token stream handed to the core");
+      set_message(storage->message, "plome-derive: malformed token stream handed to the core");
       return fill(out, storage, PLOME_STATUS_PANIC);
     }
     TokenBuffer input(std::move(tokens));
     Arena arena;
     Expansion expansion = plomeable_derive(arena, input);
     if (expansion.panic) {
-      append(storage->message, *expansion.panic);
+      set_message(storage->message, *expansion.panic);
       return fill(out, storage, PLOME_STATUS_PANIC);
     }
-    write_output(arena, expansion.tokens, *storage);
+    write_output_records(arena, expansion.tokens, storage->records);
     fill(out, storage, PLOME_STATUS_TOKENS);
   } catch (const std::bad_alloc&) {
     fail_without_allocating(out, storage, "plome-derive: out of memory");
@@ -210,7 +120,15 @@ extern "C" void plome_derive_expand(const PlomeInToken* records, size_t count, c
   }
 }
 
+}  // namespace
+}  // namespace plome
+
+extern "C" void plome_derive_expand(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
+                                    PlomeOutput* out) {
+  plome::expand(records, count, text, text_len, out);
+}
+
 extern "C" void plome_output_free(PlomeOutput* out) {
-  delete static_cast<OutputStorage*>(out->owner);
+  delete static_cast<plome::OutputStorage*>(out->owner);
   out->owner = nullptr;
 }

@@ -17,8 +17,7 @@ Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
   switch (analysis.form) {
     case Form::LifetimeFree: emit_lifetime_free(analysis, out); break;
     case Form::Rejected:
-      append_compile_errors(Error::at(analysis.rejection_span, analysis.rejection), out);
-      break;
+      return rejected(arena, Error::at(analysis.rejection_span, analysis.rejection));
     case Form::Manual:
       if (!emit_manual(arena, analysis, out, &panic)) return Expansion{{}, panic};
       break;

@@ -6,14 +6,16 @@
 
 namespace plome {
 
+Expansion rejected(Arena& arena, Error error) {
+  TokenBuilder out(arena);
+  append_compile_errors(error, out);
+  return Expansion{out.take(), std::nullopt, std::move(error)};
+}
+
 Expansion plomeable_derive(Arena& arena, const TokenBuffer& input) {
   Error error;
   const Node* item = parse_derive_input(arena, Cursor::over(input), &error);
-  if (!item) {
-    TokenBuilder out(arena);
-    append_compile_errors(error, out);
-    return Expansion{out.take(), std::nullopt};
-  }
+  if (!item) return rejected(arena, std::move(error));
   return plomeable_derive_impl(arena, *item);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arena.h"
+#include "error.h"
 #include "syntax.h"
 #include "token_buffer.h"
 
@@ -16,7 +17,13 @@ namespace plome {
 struct Expansion {
   std::vector<Token> tokens;
   std::optional<std::string_view> panic;
+  // When the item is rejected, the error whose compile-error invocations are the tokens: tools
+  // read the failure from here instead of from the tokens. Empty otherwise.
+  Error rejection = {};
 };
+
+// The expansion of a rejection: the error's compile-error invocations, and the error itself.
+Expansion rejected(Arena& arena, Error error);
 
 // The entry: parses the item; a parse failure becomes compile-error tokens, anything else goes
 // to the generator.

@@ -1,29 +1,18 @@
 #include "name_set.h"
 
+#include "text_hash.h"
+
 namespace plome {
 
-namespace {
-
-// FNV-1a: the names are short identifiers.
-size_t hash_name(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
-
-}  // namespace
-
 size_t NameSet::find_slot(std::string_view name) const {
-  size_t mask = slots_.size() - 1;
-  size_t i = hash_name(name) & mask;
-  while (slots_[i] != 0 && names_[slots_[i] - 1] != name) i = (i + 1) & mask;
-  return i;
+  return plome::find_slot(slots_.data(), slots_.size(), hash_text(name),
+                          [&](uint32_t index) { return names_[index] == name; });
 }
 
 void NameSet::insert(std::string_view name) {
   if (2 * (names_.size() + 1) > slots_.size()) {
-    // Rehash into a table twice the size (at least 8 slots).
-    slots_.assign(slots_.empty() ? 8 : 2 * slots_.size(), 0);
+    // Rehash into a table with room for one more name.
+    slots_.assign(slot_count_for(names_.size() + 1), 0);
     for (size_t k = 0; k < names_.size(); ++k) slots_[find_slot(names_[k])] = static_cast<uint32_t>(k + 1);
   }
   size_t slot = find_slot(name);

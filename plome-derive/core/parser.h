@@ -25,7 +25,6 @@ class Parser {
   Parser(Arena& arena, Cursor input);
 
   Arena& arena() { return arena_; }
-  TreeBuilder& tree() { return tree_; }
 
   // ---- Looking at the current level ----
   // The lookahead and eat_* helpers are defined out of line: the grammar calls them from

@@ -69,8 +69,6 @@ class TreeBuilder {
   void node(const Node* node) { elements_.push_back(Element{nullptr, node}); }
   // Closes the innermost open node and appends it to its parent; returns it.
   const Node* finish();
-  // Number of open nodes.
-  size_t depth() const { return frames_.size(); }
 
  private:
   struct Frame {

@@ -8,19 +8,22 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ffi.h"
+
 namespace plome {
 
-// A span is a 32-bit handle into the table of spans that the Rust side owns. The top two bits
-// say what kind of handle it is; the low 30 bits are the index of an input token.
+// A span is a 32-bit handle into the table of spans that the Rust side owns; its encoding is
+// the boundary's (ffi.h): the top two bits say what kind of handle it is, the low 30 bits are
+// the index of an input token.
 using Span = uint32_t;
 
-constexpr uint32_t kSpanIndexMask = 0x3FFFFFFFu;
-constexpr uint32_t kSpanInput = 0u << 30;        // the span of input token #index
-constexpr uint32_t kSpanCallSiteAt = 1u << 30;   // call-site resolution located at input token #index
-constexpr uint32_t kSpanMixedSiteAt = 2u << 30;  // mixed-site resolution located at input token #index
-constexpr uint32_t kSpanSpecial = 3u << 30;      // one of the two spans below
-constexpr Span kCallSite = kSpanSpecial | 0u;
-constexpr Span kMixedSite = kSpanSpecial | 1u;
+constexpr uint32_t kSpanIndexMask = PLOME_SPAN_INDEX_MASK;
+constexpr uint32_t kSpanInput = uint32_t{PLOME_SPAN_INPUT} << PLOME_SPAN_KIND_SHIFT;
+constexpr uint32_t kSpanCallSiteAt = uint32_t{PLOME_SPAN_CALL_SITE_AT} << PLOME_SPAN_KIND_SHIFT;
+constexpr uint32_t kSpanMixedSiteAt = uint32_t{PLOME_SPAN_MIXED_SITE_AT} << PLOME_SPAN_KIND_SHIFT;
+constexpr uint32_t kSpanSpecial = uint32_t{PLOME_SPAN_SPECIAL} << PLOME_SPAN_KIND_SHIFT;
+constexpr Span kCallSite = kSpanSpecial | PLOME_SPECIAL_CALL_SITE;
+constexpr Span kMixedSite = kSpanSpecial | PLOME_SPECIAL_MIXED_SITE;
 
 constexpr Span input_span(uint32_t index) { return kSpanInput | (index & kSpanIndexMask); }
 

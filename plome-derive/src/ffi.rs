@@ -1,16 +1,40 @@
 //! The C boundary of the core, mirrored from `core/ffi.h`, and its one safe entry.
+//!
+//! Every value here has the name it has in the header; a test reads the header and checks that
+//! both say the same, and the layouts are asserted at compile time on both sides.
 
 use std::ffi::{c_char, c_void};
+use std::mem::{offset_of, size_of};
 use std::{ptr, slice, str};
 
-use crate::input::FlatInput;
-
+// Record kinds.
 pub(crate) const PLOME_IDENT: u8 = 0;
 pub(crate) const PLOME_PUNCT: u8 = 1;
 pub(crate) const PLOME_LITERAL: u8 = 2;
 pub(crate) const PLOME_OPEN: u8 = 3;
 pub(crate) const PLOME_CLOSE: u8 = 4;
 pub(crate) const PLOME_COPY: u8 = 5;
+pub(crate) const PLOME_TEXT: u8 = 6;
+
+// The flag of a PUNCT record.
+pub(crate) const PLOME_SPACING_ALONE: u8 = 0;
+pub(crate) const PLOME_SPACING_JOINT: u8 = 1;
+
+// The flag of an OPEN record.
+pub(crate) const PLOME_DELIM_PARENTHESIS: u8 = 0;
+pub(crate) const PLOME_DELIM_BRACE: u8 = 1;
+pub(crate) const PLOME_DELIM_BRACKET: u8 = 2;
+pub(crate) const PLOME_DELIM_NONE: u8 = 3;
+
+// Span handles: a kind in the top bits, an input record's index in the low ones.
+pub(crate) const PLOME_SPAN_KIND_SHIFT: u32 = 30;
+pub(crate) const PLOME_SPAN_INDEX_MASK: u32 = 0x3FFF_FFFF;
+pub(crate) const PLOME_SPAN_INPUT: u32 = 0;
+pub(crate) const PLOME_SPAN_CALL_SITE_AT: u32 = 1;
+pub(crate) const PLOME_SPAN_MIXED_SITE_AT: u32 = 2;
+pub(crate) const PLOME_SPAN_SPECIAL: u32 = 3;
+pub(crate) const PLOME_SPECIAL_CALL_SITE: u32 = 0;
+pub(crate) const PLOME_SPECIAL_MIXED_SITE: u32 = 1;
 
 const PLOME_STATUS_TOKENS: i32 = 0;
 const PLOME_STATUS_PANIC: i32 = 1;
@@ -50,6 +74,17 @@ struct PlomeOutput {
     owner: *mut c_void,
 }
 
+// The C++ side asserts the same sizes and offsets (core/ffi.cc).
+const _: () = assert!(size_of::<PlomeInToken>() == 12 && offset_of!(PlomeInToken, text_len) == 8);
+const _: () = assert!(size_of::<PlomeOutToken>() == 24 && offset_of!(PlomeOutToken, span) == 20);
+const _: () = assert!(
+    size_of::<PlomeOutput>() == 9 * size_of::<*mut c_void>()
+        && offset_of!(PlomeOutput, owner) == 8 * size_of::<*mut c_void>()
+);
+// Every kind of span handle fits in the bits above the index.
+const _: () = assert!(PLOME_SPAN_SPECIAL >> (32 - PLOME_SPAN_KIND_SHIFT) == 0);
+const _: () = assert!(PLOME_SPAN_INDEX_MASK == (1 << PLOME_SPAN_KIND_SHIFT) - 1);
+
 extern "C" {
     fn plome_derive_expand(
         tokens: *const PlomeInToken,
@@ -83,7 +118,8 @@ impl<'a> OutTokens<'a> {
 }
 
 impl Expansion {
-    pub(crate) fn run(input: &FlatInput) -> Expansion {
+    /// Runs the derive on the item's records and the texts they point into.
+    pub(crate) fn run(records: &[PlomeInToken], text: &str) -> Expansion {
         let mut raw = PlomeOutput {
             status: PLOME_STATUS_PANIC,
             tokens: ptr::null(),
@@ -95,14 +131,14 @@ impl Expansion {
             message_len: 0,
             owner: ptr::null_mut(),
         };
-        // SAFETY: the pointers and lengths describe live vectors; the core only reads them
+        // SAFETY: the pointers and lengths describe live slices; the core only reads them
         // during the call and always fills `raw`.
         unsafe {
             plome_derive_expand(
-                input.records.as_ptr(),
-                input.records.len(),
-                input.text.as_ptr().cast(),
-                input.text.len(),
+                records.as_ptr(),
+                records.len(),
+                text.as_ptr().cast(),
+                text.len(),
                 &mut raw,
             );
         }
@@ -150,5 +186,71 @@ unsafe fn borrow<'a, T>(ptr: *const T, len: usize) -> &'a [T] {
         &[]
     } else {
         slice::from_raw_parts(ptr, len)
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    /// Every constant of the contract, as this side has it.
+    const MIRRORED: &[(&str, i64)] = &[
+        ("PLOME_IDENT", PLOME_IDENT as i64),
+        ("PLOME_PUNCT", PLOME_PUNCT as i64),
+        ("PLOME_LITERAL", PLOME_LITERAL as i64),
+        ("PLOME_OPEN", PLOME_OPEN as i64),
+        ("PLOME_CLOSE", PLOME_CLOSE as i64),
+        ("PLOME_COPY", PLOME_COPY as i64),
+        ("PLOME_TEXT", PLOME_TEXT as i64),
+        ("PLOME_SPACING_ALONE", PLOME_SPACING_ALONE as i64),
+        ("PLOME_SPACING_JOINT", PLOME_SPACING_JOINT as i64),
+        ("PLOME_DELIM_PARENTHESIS", PLOME_DELIM_PARENTHESIS as i64),
+        ("PLOME_DELIM_BRACE", PLOME_DELIM_BRACE as i64),
+        ("PLOME_DELIM_BRACKET", PLOME_DELIM_BRACKET as i64),
+        ("PLOME_DELIM_NONE", PLOME_DELIM_NONE as i64),
+        ("PLOME_SPAN_KIND_SHIFT", PLOME_SPAN_KIND_SHIFT as i64),
+        ("PLOME_SPAN_INDEX_MASK", PLOME_SPAN_INDEX_MASK as i64),
+        ("PLOME_SPAN_INPUT", PLOME_SPAN_INPUT as i64),
+        ("PLOME_SPAN_CALL_SITE_AT", PLOME_SPAN_CALL_SITE_AT as i64),
+        ("PLOME_SPAN_MIXED_SITE_AT", PLOME_SPAN_MIXED_SITE_AT as i64),
+        ("PLOME_SPAN_SPECIAL", PLOME_SPAN_SPECIAL as i64),
+        ("PLOME_SPECIAL_CALL_SITE", PLOME_SPECIAL_CALL_SITE as i64),
+        ("PLOME_SPECIAL_MIXED_SITE", PLOME_SPECIAL_MIXED_SITE as i64),
+        ("PLOME_STATUS_TOKENS", PLOME_STATUS_TOKENS as i64),
+        ("PLOME_STATUS_PANIC", PLOME_STATUS_PANIC as i64),
+    ];
+
+    /// The `NAME = value,` lines of the header's enums.
+    fn header_constants() -> Vec<(String, i64)> {
+        let mut constants = Vec::new();
+        for line in include_str!("../core/ffi.h").lines() {
+            let line = line.split("//").next().unwrap_or("").trim();
+            let Some((name, value)) = line.strip_suffix(',').and_then(|l| l.split_once(" = "))
+            else {
+                continue;
+            };
+            let value = match value.strip_prefix("0x") {
+                Some(hex) => i64::from_str_radix(hex, 16),
+                None => value.parse(),
+            };
+            constants.push((name.to_string(), value.expect("a number")));
+        }
+        constants
+    }
+
+    #[test]
+    fn every_constant_agrees_with_the_header() {
+        let header = header_constants();
+        assert!(header.len() > 20, "the header's constants were not found");
+        for (name, value) in &header {
+            let mirrored = MIRRORED.iter().find(|(n, _)| n == name);
+            assert_eq!(mirrored.map(|m| m.1), Some(*value), "{name}");
+        }
+        for (name, _) in MIRRORED {
+            assert!(
+                header.iter().any(|(n, _)| n == name),
+                "{name} is not in ffi.h"
+            );
+        }
     }
 }

@@ -8,7 +8,11 @@ use std::fmt::Write;
 
 use proc_macro::{token_stream, Delimiter, Spacing, Span, TokenStream, TokenTree};
 
-use crate::ffi::{PlomeInToken, PLOME_CLOSE, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN, PLOME_PUNCT};
+use crate::ffi::{
+    PlomeInToken, PLOME_CLOSE, PLOME_DELIM_BRACE, PLOME_DELIM_BRACKET, PLOME_DELIM_NONE,
+    PLOME_DELIM_PARENTHESIS, PLOME_IDENT, PLOME_LITERAL, PLOME_OPEN, PLOME_PUNCT,
+    PLOME_SPACING_ALONE, PLOME_SPACING_JOINT,
+};
 
 /// What the output may need of one input record.
 pub(crate) enum Origin {
@@ -64,10 +68,10 @@ impl FlatInput {
             match tree {
                 TokenTree::Group(group) => {
                     let flag = match group.delimiter() {
-                        Delimiter::Parenthesis => 0,
-                        Delimiter::Brace => 1,
-                        Delimiter::Bracket => 2,
-                        Delimiter::None => 3,
+                        Delimiter::Parenthesis => PLOME_DELIM_PARENTHESIS,
+                        Delimiter::Brace => PLOME_DELIM_BRACE,
+                        Delimiter::Bracket => PLOME_DELIM_BRACKET,
+                        Delimiter::None => PLOME_DELIM_NONE,
                     };
                     input.push(PLOME_OPEN, flag, offset, Origin::Delimiter(group.span()));
                     let inner = group.stream().into_iter();
@@ -78,8 +82,11 @@ impl FlatInput {
                 }
                 TokenTree::Punct(ref punct) => {
                     input.text.push(punct.as_char());
-                    let joint = (punct.spacing() == Spacing::Joint) as u8;
-                    input.push(PLOME_PUNCT, joint, offset, Origin::Leaf(tree));
+                    let spacing = match punct.spacing() {
+                        Spacing::Joint => PLOME_SPACING_JOINT,
+                        Spacing::Alone => PLOME_SPACING_ALONE,
+                    };
+                    input.push(PLOME_PUNCT, spacing, offset, Origin::Leaf(tree));
                 }
                 // Display writes straight into the text, without a string per token.
                 TokenTree::Ident(ref ident) => {

@@ -21,7 +21,7 @@ use proc_macro::TokenStream;
 #[proc_macro_derive(Plomeable, attributes(plome))]
 pub fn plomeable_derive(input: TokenStream) -> TokenStream {
     let input = input::FlatInput::new(input);
-    let expansion = ffi::Expansion::run(&input);
+    let expansion = ffi::Expansion::run(&input.records, &input.text);
     match expansion.result() {
         Ok(tokens) => output::rebuild(tokens, &input),
         Err(message) => {

@@ -1,0 +1,38 @@
+// The one hash of identifier texts and the probe of the open-addressing tables keyed by them:
+// the type-parameter names of the analysis and the distinct identifiers of the output.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string_view>
+
+namespace plome {
+
+// FNV-1a over every character: the derive's own names (`__binding_0` ... `__binding_N`) share
+// all but their last characters, so a hash of a few characters would give them a few values.
+inline uint32_t hash_text(std::string_view text) {
+  uint32_t h = 2166136261u;
+  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+// The number of slots for a table of `entries`: a power of two, at least twice the entries.
+inline size_t slot_count_for(size_t entries) {
+  size_t n = 8;
+  while (n < 2 * entries) n *= 2;
+  return n;
+}
+
+// Slots hold an entry's index + 1, or 0 when empty; there are slot_count_for(entries) of them.
+// Returns the slot that holds the entry for which `is_key(index)` is true, or else the empty
+// slot where that entry belongs.
+template <class IsKey>
+size_t find_slot(const uint32_t* slots, size_t slot_count, uint32_t hash, IsKey is_key) {
+  size_t mask = slot_count - 1;
+  size_t i = hash & mask;
+  while (slots[i] != 0 && !is_key(slots[i] - 1)) i = (i + 1) & mask;
+  return i;
+}
+
+}  // namespace plome

@@ -294,6 +294,8 @@ TEST(FormManual, WorkedExample) {
                       "( & raw const __binding_3 ) ; }",
                   pattern +
                       " => { * __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
+                      "* __binding_1 = __plome_derive_any :: < Vec < T > > ( ) ; "
+                      "* __binding_2 = __plome_derive_any :: < u32 > ( ) ; "
                       "* __binding_3 = __plome_derive_any :: < Bar < 'plome , T > > ( ) ; }",
                   pattern +
                       " => { __plome_derive_require_static :: < 'plome , Vec < T > > ( & raw const __binding_1 ) ; "
@@ -320,7 +322,8 @@ TEST(FormManual, TupleStruct) {
                         "S ( __binding_0 , __binding_1 , ) => { __plome_derive_require_plomeable :: "
                         "< 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; }",
                         "S ( __binding_0 , __binding_1 , ) => { "
-                        "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; }",
+                        "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
+                        "* __binding_1 = __plome_derive_any :: < bool > ( ) ; }",
                         "S ( __binding_0 , __binding_1 , ) => { __plome_derive_require_static :: "
                         "< 'plome , bool > ( & raw const __binding_1 ) ; }"));
 }
@@ -333,32 +336,34 @@ TEST(FormManual, EnumWithMixedVariants) {
                         "< 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; } "
                         "E :: B { x : __binding_0 , } => { } E :: C => { } E :: D ( ) => { }",
                         "E :: A ( __binding_0 , ) => { * __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; } "
-                        "E :: B { x : __binding_0 , } => { } E :: C => { } E :: D ( ) => { }",
+                        "E :: B { x : __binding_0 , } => { * __binding_0 = __plome_derive_any :: < bool > ( ) ; } "
+                        "E :: C => { } E :: D ( ) => { }",
                         "E :: A ( __binding_0 , ) => { } "
                         "E :: B { x : __binding_0 , } => { __plome_derive_require_static :: < 'plome , bool > "
                         "( & raw const __binding_0 ) ; } E :: C => { } E :: D ( ) => { }"));
 }
 
-// Each field alone in `struct S<'a, T> { f: ... }`: its predicate (if any), its check, and
-// for a field that names the lifetime the type written into its place in `Output`.
+// Each field alone in `struct S<'a, T> { f: ... }`: its predicate (if any), its check, and the
+// type written into its place in `Output`: with {LT} where the field names the lifetime, with
+// `'static` where it does not.
 TEST(FormManual, FieldClasses) {
   struct Case {
     const char* field_type;
     const char* predicate;  // the where clause after `T : 'static ,`
     const char* check;
-    const char* place = "";  // the type argument of `__plome_derive_any`, or none
+    const char* place;  // the type argument of `__plome_derive_any`
   };
   const Case cases[] = {
       // Neither the lifetime nor a type parameter.
-      {"u32", "", "__plome_derive_require_static :: < 'plome , u32 >"},
-      {"&'static str", "", "__plome_derive_require_static :: < 'plome , & 'static str >"},
+      {"u32", "", "__plome_derive_require_static :: < 'plome , u32 >", "u32"},
+      {"&'static str", "", "__plome_derive_require_static :: < 'plome , & 'static str >", "& 'static str"},
       // A type parameter only as the head of a longer path, or inside a macro, does not count.
-      {"T::Item", "", "__plome_derive_require_static :: < 'plome , T :: Item >"},
-      {"m!(T, 'a)", "", "__plome_derive_require_static :: < 'plome , m ! ( T , 'a ) >"},
+      {"T::Item", "", "__plome_derive_require_static :: < 'plome , T :: Item >", "T :: Item"},
+      {"m!(T, 'a)", "", "__plome_derive_require_static :: < 'plome , m ! ( T , 'a ) >", "m ! ( T , 'a )"},
       // Type parameters only.
-      {"Vec<T>", " Vec < T > : 'static ,", "__plome_derive_require_static :: < 'plome , Vec < T > >"},
+      {"Vec<T>", " Vec < T > : 'static ,", "__plome_derive_require_static :: < 'plome , Vec < T > >", "Vec < T >"},
       {"<T as Iterator>::Item", " < T as Iterator >:: Item : 'static ,",
-       "__plome_derive_require_static :: < 'plome , < T as Iterator >:: Item >"},
+       "__plome_derive_require_static :: < 'plome , < T as Iterator >:: Item >", "< T as Iterator >:: Item"},
       // The lifetime only.
       {"Cow<'a, str>", "", "__plome_derive_require_plomeable :: < 'plome , Cow < 'static , str > , Cow < 'plome , str > >",
        "Cow < 'plome , str >"},
@@ -384,8 +389,7 @@ TEST(FormManual, FieldClasses) {
         << source;
     EXPECT_TRUE(contains(text, std::string(c.check) + " ( & raw const __binding_0 ) ;")) << source << "\n" << text;
     std::string place = std::string("* __binding_0 = __plome_derive_any :: < ") + c.place + " > ( ) ;";
-    EXPECT_EQ(contains(text, place), *c.place != 0) << source << "\n" << text;
-    EXPECT_EQ(contains(text, "* __binding_0 ="), *c.place != 0) << source << "\n" << text;
+    EXPECT_TRUE(contains(text, place)) << source << "\n" << text;
   }
 }
 

@@ -7,10 +7,13 @@
 //
 // Those demands are about the field types as written, read inside the impl. A name that means
 // something else there than in the item (`Self`, which is the item at `'static` inside the impl,
-// also through an alias or a macro; a module-level const beside a dropped const parameter)
-// would let them prove a type that is not the real field's. So the same never-run code also
-// writes a value of the written type with {LT} into each such field of a `&mut Self::Output`:
-// that compiles only when the type the field's impl produces is a subtype of the real field.
+// also through an alias, a projection or a macro; a module-level const beside a dropped const
+// parameter) would let them prove a type that is not the real field's. So the same never-run
+// code also writes a value of the written type into each field of a `&mut Self::Output`. With
+// {LT}, where the field names the lifetime: that compiles only when the type the field's impl
+// produces is a subtype of the real field. As written, where it does not: together with the
+// `'static` demand, which reads the real field as a subtype of the written type, that makes the
+// two one type, the same at every lifetime.
 #include <string_view>
 #include <vector>
 
@@ -123,16 +126,16 @@ void emit_plomeable_check(const Analysis& analysis, FieldTypes types, const Bind
 }
 
 // The binding refers by `&mut` to the real field of `Output`, so the assignment type-checks
-// exactly when {FIELD_TYPE_LT} is a subtype of that field's type.
-void emit_place_check(FieldTypes types, const Binding& binding, TokenBuilder& out) {
-  // *{BINDING} = __plome_derive_any::<{FIELD_TYPE_LT}>();
+// exactly when `ty` is a subtype of that field's type.
+void emit_place_check(const Node& ty, const Binding& binding, TokenBuilder& out) {
+  // *{BINDING} = __plome_derive_any::<{ty}>();
   out.punct("*");
   out.ident(binding.name, binding.span);
   out.punct("=");
   out.ident("__plome_derive_any");
   out.punct("::");
   out.punct("<");
-  out.append(*types.lt_ty);
+  out.append(ty);
   out.punct(">");
   out.open(Delimiter::Paren);
   out.close();
@@ -172,9 +175,12 @@ bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& bind
   }
   if (usage.uses_lt) {
     emit_plomeable_check(analysis, types, binding, checks.plomeable);
-    emit_place_check(types, binding, checks.places);
+    emit_place_check(*types.lt_ty, binding, checks.places);
   } else {
+    // The other direction of the `'static` demand: a real field that reaches the lifetime
+    // through a name the text does not show (`<Self as Tr>::Out`) fails it.
     emit_static_check(analysis, types, binding, checks.statics);
+    emit_place_check(*types.static_ty, binding, checks.places);
   }
   return true;
 }

@@ -92,16 +92,19 @@ EOF
 printf '#pragma once\n#define _LITTLE_ENDIAN 1234\n#define _BIG_ENDIAN 4321\n#define _BYTE_ORDER _LITTLE_ENDIAN\n' >"$sys/sys/endian.h"
 printf '#pragma once\n' >"$sys/osreldate.h"
 
-# The flags build.rs gives each family, with warnings as errors. On Windows, libc++ is told to
-# use its own declarations of std::exception instead of the Visual C++ runtime's headers.
-gnu_flags=(-std=c++17 -O1 -fno-exceptions -fno-rtti -Wall -Wextra -Werror)
-clang_flags=("${gnu_flags[@]}" -nostdinc++ -nostdlibinc -isystem "$libcxx" -isystem "$sys")
+# The flags build.rs gives each family, with warnings as errors. Clang's warnings do not depend
+# on the optimisation level and an unoptimised object keeps every reference the code makes, so
+# clang compiles at -O0, a sixth of the work; GCC warns of some uses only when it optimises. On
+# Windows, libc++ is told to use its own declarations of std::exception instead of the Visual
+# C++ runtime's headers.
+gnu_flags=(-std=c++17 -fno-exceptions -fno-rtti -Wall -Wextra -Werror)
+clang_flags=("${gnu_flags[@]}" -O0 -nostdinc++ -nostdlibinc -isystem "$libcxx" -isystem "$sys")
 targets=(
   "macos|clang++ --target=aarch64-apple-darwin -fPIC ${clang_flags[*]}"
   "freebsd|clang++ --target=x86_64-unknown-freebsd -fPIC ${clang_flags[*]}"
   "windows-msvc|clang++ --target=x86_64-pc-windows-msvc -D_LIBCPP_ABI_FORCE_ITANIUM ${clang_flags[*]}"
-  "clang-cl|$clang_cl /nologo /std:c++17 /O2 /W3 /WX /MD /GR- -D_LIBCPP_ABI_FORCE_ITANIUM /X /clang:-nostdinc++ /clang:-nostdlibinc /clang:-isystem$libcxx /clang:-isystem$sys"
-  "mingw|x86_64-w64-mingw32-g++ ${gnu_flags[*]}"
+  "clang-cl|$clang_cl /nologo /std:c++17 /Od /W3 /WX /MD /GR- -D_LIBCPP_ABI_FORCE_ITANIUM /X /clang:-nostdinc++ /clang:-nostdlibinc /clang:-isystem$libcxx /clang:-isystem$sys"
+  "mingw|x86_64-w64-mingw32-g++ -O1 ${gnu_flags[*]}"
 )
 
 # Compiles one file for one target; the object goes to $work/<target>/.

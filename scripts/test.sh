@@ -16,11 +16,16 @@ echo "== cargo clippy"
 cargo clippy --workspace --all-targets -- -D warnings
 echo "== cargo test"
 cargo test --workspace
+echo "== the derive built with clang++ (libstdc++ and libc++) and ccache g++, a few fixtures each"
+bash scripts/platforms.sh
 
 echo "== C++ core tests"
 cmake -S cpp -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+echo "== the core compiled for macOS, FreeBSD, Windows MSVC and MinGW"
+bash scripts/cross.sh
 
 echo "== C++ core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S cpp -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLOME_SANITIZE=ON >/dev/null

@@ -120,8 +120,8 @@ impl Tool {
         command
     }
 
-    /// The file name of the compiler itself, past a launcher such as `ccache`.
-    fn compiler_name(&self) -> String {
+    /// The file name of the program itself, past a launcher such as `ccache`, without `.exe`.
+    fn program_name(&self) -> String {
         let stem = |path: &str| {
             let name = Path::new(path)
                 .file_name()
@@ -252,7 +252,7 @@ impl Toolchain {
     /// The command that bundles the objects into `archive`, written afresh.
     pub fn archive(&self, archive: &str, objects: &[String]) -> Command {
         let mut command = self.archiver.command();
-        let name = Tool::compiler_name(&self.archiver);
+        let name = self.archiver.program_name();
         if name == "lib" || name.starts_with("llvm-lib") {
             command.arg("/nologo").arg(format!("/OUT:{archive}"));
         } else {
@@ -360,7 +360,7 @@ fn missing(platform: &Platform, tool: &Tool, needed: Needed) -> String {
 /// known by name; a GCC-style driver says what it is when asked (`c++` is GCC on most Linux
 /// systems and Clang on macOS and FreeBSD, and macOS's `g++` is Clang too).
 fn identify(tool: &Tool) -> Option<Family> {
-    let name = tool.compiler_name();
+    let name = tool.program_name();
     let msvc_style = name == "cl" || name.starts_with("clang-cl");
     let mut probe = tool.command();
     if !msvc_style {

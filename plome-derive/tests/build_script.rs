@@ -90,12 +90,7 @@ struct Case {
 const GCC: &str = "g++ (Debian 12.2.0-14) 12.2.0";
 const CLANG: &str = "clang version 14.0.6";
 const APPLE_CLANG: &str = "Apple clang version 15.0.0 (clang-1500.0.40.1)";
-const GNU_LINK: &[&str] = &[
-    "cargo:rustc-link-search=native=$OUT",
-    "cargo:rustc-link-lib=static=plome_core",
-    "cargo:rustc-link-lib=stdc++",
-];
-const MSVC_LINK: &[&str] = &[
+const LINK: &[&str] = &[
     "cargo:rustc-link-search=native=$OUT",
     "cargo:rustc-link-lib=static=plome_core",
     "cargo:rustc-link-lib=stdc++",
@@ -112,7 +107,7 @@ const CASES: &[Case] = &[
             "c++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
-        link: GNU_LINK,
+        link: LINK,
     },
     Case {
         name: "Linux without c++: clang++ is next, with launcher and flags from the variables",
@@ -124,7 +119,7 @@ const CASES: &[Case] = &[
             "ccache clang++ -std=c++17 -O1 -Wall -Wextra -fPIC -g -march=native -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
-        link: GNU_LINK,
+        link: LINK,
     },
     Case {
         name: "macOS: Apple clang as c++",
@@ -136,7 +131,7 @@ const CASES: &[Case] = &[
             "c++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
-        link: GNU_LINK,
+        link: LINK,
     },
     Case {
         name: "Windows MSVC: cl.exe and lib.exe, the dynamic C runtime",
@@ -150,7 +145,7 @@ const CASES: &[Case] = &[
             "lib.exe",
             "lib.exe /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core_0.obj",
         ],
-        link: MSVC_LINK,
+        link: LINK,
     },
     Case {
         name: "Windows MSVC with the static C runtime: clang-cl and llvm-lib where cl.exe and lib.exe are missing",
@@ -163,7 +158,7 @@ const CASES: &[Case] = &[
             "clang-cl /nologo /std:c++17 /O2 /W3 /MT /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
             "llvm-lib /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core_0.obj",
         ],
-        link: MSVC_LINK,
+        link: LINK,
     },
     Case {
         name: "Windows GNU: MinGW's g++, no -fPIC",
@@ -175,7 +170,7 @@ const CASES: &[Case] = &[
             "g++ -std=c++17 -O1 -Wall -Wextra -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
-        link: GNU_LINK,
+        link: LINK,
     },
     Case {
         name: "FreeBSD: the base system's clang as c++, two jobs and two units",
@@ -188,7 +183,7 @@ const CASES: &[Case] = &[
             "c++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_1.cc -o $OUT/plome_core_1.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o $OUT/plome_core_1.o",
         ],
-        link: GNU_LINK,
+        link: LINK,
     },
     Case {
         name: "cross build: CXX and CXXFLAGS are the target's, HOST_ ones the host's",
@@ -205,7 +200,7 @@ const CASES: &[Case] = &[
             "g++ -std=c++17 -O1 -Wall -Wextra -fPIC -g -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
-        link: GNU_LINK,
+        link: LINK,
     },
     Case {
         name: "cross build: CXX_<host> wins over HOST_CXX and CXX, AR_<host with _> over AR",
@@ -223,7 +218,7 @@ const CASES: &[Case] = &[
             "clang++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
-        link: GNU_LINK,
+        link: LINK,
     },
 ];
 

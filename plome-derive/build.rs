@@ -58,7 +58,8 @@ fn main() {
         let failure = finish(child);
         if let Some(stderr) = failure {
             eprint!("{stderr}");
-            if stderr.contains("plome-derive needs C++17") || stderr.contains("c++17") {
+            // The unit's own check, or the compiler rejecting the flag that asks for C++17.
+            if stderr.to_ascii_lowercase().contains("c++17") {
                 fail(&tools.not_cxx17());
             }
             fail(&format!(

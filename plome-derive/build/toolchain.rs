@@ -176,6 +176,15 @@ impl Family {
         }
     }
 
+    /// The language and warnings, in the family's own syntax.
+    fn language(self) -> &'static [&'static str] {
+        if self.is_msvc_style() {
+            &["/nologo", "/std:c++17", "/W3"]
+        } else {
+            &["-std=c++17", "-Wall", "-Wextra"]
+        }
+    }
+
     pub fn object_name(self, stem: &str) -> String {
         if self.is_msvc_style() {
             format!("{stem}.obj")
@@ -219,7 +228,9 @@ impl Toolchain {
         let mut command = self.compiler.command();
         match self.family {
             Family::Gcc | Family::Clang => {
-                command.args(["-std=c++17", self.family.optimisation(), "-Wall", "-Wextra"]);
+                command
+                    .arg(self.family.optimisation())
+                    .args(self.family.language());
                 // Code for Windows is position independent anyway, and MinGW warns about the flag.
                 if !self.platform.is_windows() {
                     command.arg("-fPIC");
@@ -234,14 +245,10 @@ impl Toolchain {
                 } else {
                     "/MD"
                 };
-                command.args([
-                    "/nologo",
-                    "/std:c++17",
-                    self.family.optimisation(),
-                    "/W3",
-                    runtime,
-                ]);
-                command.args(&self.extra_flags);
+                command
+                    .arg(self.family.optimisation())
+                    .args(self.family.language());
+                command.arg(runtime).args(&self.extra_flags);
                 command.args(["/c", source]);
                 command.arg(format!("/Fo{object}"));
             }

@@ -104,7 +104,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "c++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -116,7 +116,7 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("CXX", "ccache clang++"), ("CXXFLAGS", "-g  -march=native"), ("AR", "llvm-ar")],
         calls: &[
-            "ccache clang++ -std=c++17 -O1 -Wall -Wextra -fPIC -g -march=native -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "ccache clang++ -O1 -std=c++17 -Wall -Wextra -fPIC -g -march=native -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -128,7 +128,7 @@ const CASES: &[Case] = &[
         version: APPLE_CLANG,
         vars: &[],
         calls: &[
-            "c++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -141,7 +141,7 @@ const CASES: &[Case] = &[
         vars: &[],
         calls: &[
             "cl.exe",
-            "cl.exe /nologo /std:c++17 /O2 /W3 /MD /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
+            "cl.exe /O2 /nologo /std:c++17 /W3 /MD /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
             "lib.exe",
             "lib.exe /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core_0.obj",
         ],
@@ -155,7 +155,7 @@ const CASES: &[Case] = &[
         vars: &[("CARGO_CFG_TARGET_FEATURE", "crt-static,sse2")],
         calls: &[
             "clang-cl",
-            "clang-cl /nologo /std:c++17 /O2 /W3 /MT /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
+            "clang-cl /O2 /nologo /std:c++17 /W3 /MT /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
             "llvm-lib /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core_0.obj",
         ],
         link: LINK,
@@ -167,7 +167,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "g++ -std=c++17 -O1 -Wall -Wextra -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "g++ -O1 -std=c++17 -Wall -Wextra -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -179,8 +179,8 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("NUM_JOBS", "2")],
         calls: &[
-            "c++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
-            "c++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_1.cc -o $OUT/plome_core_1.o",
+            "c++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_1.cc -o $OUT/plome_core_1.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o $OUT/plome_core_1.o",
         ],
         link: LINK,
@@ -197,7 +197,7 @@ const CASES: &[Case] = &[
             ("HOST_CXXFLAGS", "-g"),
         ],
         calls: &[
-            "g++ -std=c++17 -O1 -Wall -Wextra -fPIC -g -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "g++ -O1 -std=c++17 -Wall -Wextra -fPIC -g -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -215,7 +215,7 @@ const CASES: &[Case] = &[
             ("AR_x86_64_unknown_linux_gnu", "llvm-ar"),
         ],
         calls: &[
-            "clang++ -std=c++17 -O1 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "clang++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -469,7 +469,7 @@ fn unity_units_compile_without_warnings() {
         let compiles: Vec<&str> = run
             .log
             .lines()
-            .filter(|l| l.starts_with("c++\t-std"))
+            .filter(|l| l.starts_with("c++\t-O"))
             .collect();
         assert_eq!(
             compiles.len(),

@@ -466,11 +466,7 @@ fn unity_units_compile_without_warnings() {
             run.output.status.success(),
             "{name}: the build script failed"
         );
-        let compiles: Vec<&str> = run
-            .log
-            .lines()
-            .filter(|l| l.starts_with("c++\t-O"))
-            .collect();
+        let compiles: Vec<&str> = run.log.lines().filter(|l| l.contains("\t-c\t")).collect();
         assert_eq!(
             compiles.len(),
             jobs.parse().unwrap(),

@@ -10,11 +10,12 @@
 # signatures; the core includes nothing else. MinGW brings its own headers.
 #
 # Usage: scripts/cross.sh [core directory]   (default: plome-derive/core)
+# CROSS_KEEP=1 keeps the objects and their lists of outside references (the directory is printed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 core=$(realpath "${1:-plome-derive/core}")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'if [ -n "${CROSS_KEEP:-}" ]; then echo "cross.sh: kept $work"; else rm -rf "$work"; fi' EXIT
 
 libcxx=$(ls -d /usr/lib/llvm-*/include/c++/v1 2>/dev/null | sort -V | tail -1)
 clang_cl=$(command -v clang-cl || ls /usr/bin/clang-cl-* 2>/dev/null | sort -V | tail -1 || true)
@@ -69,7 +70,7 @@ void* malloc(size_t);
 void* calloc(size_t, size_t);
 void* realloc(void*, size_t);
 void free(void*);
-void abort(void);
+__attribute__((noreturn)) void abort(void);
 void* aligned_alloc(size_t, size_t);
 int posix_memalign(void**, size_t, size_t);
 typedef struct { int quot, rem; } div_t;
@@ -91,6 +92,18 @@ void _aligned_free(void*);
 EOF
 printf '#pragma once\n#define _LITTLE_ENDIAN 1234\n#define _BIG_ENDIAN 4321\n#define _BYTE_ORDER _LITTLE_ENDIAN\n' >"$sys/sys/endian.h"
 printf '#pragma once\n' >"$sys/osreldate.h"
+cat >"$sys/setjmp.h" <<'EOF'
+#pragma once
+#ifdef __cplusplus
+extern "C" {
+#endif
+typedef long long jmp_buf[32];
+__attribute__((returns_twice)) int setjmp(jmp_buf);
+__attribute__((noreturn)) void longjmp(jmp_buf, int);
+#ifdef __cplusplus
+}
+#endif
+EOF
 
 # The flags build.rs gives each family, with warnings as errors. Clang's warnings do not depend
 # on the optimisation level and an unoptimised object keeps every reference the code makes, so

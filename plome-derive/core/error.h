@@ -2,8 +2,8 @@
 // into `::core::compile_error! { "..." }` invocations.
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "str.h"
+#include "vec.h"
 
 #include "token.h"
 
@@ -13,15 +13,15 @@ class TokenBuilder;
 
 // The text is a literal or arena text: an Error lives no longer than the invocation's arena.
 struct ErrorMessage {
-  std::string_view text;
+  Str text;
   Span start = kCallSite;
   Span end = kCallSite;
 };
 
 struct Error {
-  std::vector<ErrorMessage> messages;  // never empty once made
+  Vec<ErrorMessage> messages;  // never empty once made
 
-  static Error at(Span span, std::string_view text) { return Error{{ErrorMessage{text, span, span}}}; }
+  static Error at(Span span, Str text) { return Error{{ErrorMessage{text, span, span}}}; }
 };
 
 // Appends one `::core::compile_error! { "message" }` per message, in order. The path and the

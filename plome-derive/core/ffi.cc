@@ -3,10 +3,10 @@
 // stops here and becomes a panic status.
 #include "ffi.h"
 
-#include <cstring>
+#include <string.h>
 #include <new>
-#include <string_view>
-#include <vector>
+#include "str.h"
+#include "vec.h"
 
 #include "arena.h"
 #include "lib.h"
@@ -17,24 +17,24 @@ using namespace plome;
 
 // Owns what PlomeOutput points into until plome_output_free.
 struct OutputStorage {
-  std::vector<PlomeOutToken> tokens;
-  std::vector<char> text;
+  Vec<PlomeOutToken> tokens;
+  Vec<char> text;
   size_t symbol_count = 0;
-  std::vector<char> message;
+  Vec<char> message;
 };
 
-void append(std::vector<char>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void append(Vec<char>& out, Str text) { out.insert(out.end(), text.begin(), text.end()); }
 
 // Returns false when the records are not a balanced stream (the compiler never hands one over).
 bool read_input(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
-                std::vector<Token>& tokens) {
+                Vec<Token>& tokens) {
   tokens.resize(count);
-  std::vector<size_t> open;
+  Vec<size_t> open;
   for (size_t i = 0; i < count; ++i) {
     const PlomeInToken& r = records[i];
     if (r.text_offset > text_len || r.text_len > text_len - r.text_offset) return false;
     Token& t = tokens[i];
-    t.text = std::string_view(text + r.text_offset, r.text_len);
+    t.text = Str(text + r.text_offset, r.text_len);
     t.span = input_span(static_cast<uint32_t>(i));
     t.source = static_cast<uint32_t>(i);
     switch (r.kind) {
@@ -73,15 +73,15 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
 class SymbolTable {
  public:
   // Room for max_symbols symbols, taken from the arena: a table at most half full.
-  SymbolTable(Arena& arena, size_t max_symbols, std::vector<char>& text) : text_(text) {
+  SymbolTable(Arena& arena, size_t max_symbols, Vec<char>& text) : text_(text) {
     while (mask_ + 1 < 2 * max_symbols) mask_ = 2 * mask_ + 1;
     slots_ = arena.make_array<uint32_t>(mask_ + 1);
-    std::memset(slots_, 0, (mask_ + 1) * sizeof(uint32_t));
+    memset(slots_, 0, (mask_ + 1) * sizeof(uint32_t));
     symbols_ = arena.make_array<Symbol>(max_symbols);
   }
 
   // Sets the record's symbol and text, the text being written at the symbol's first use.
-  void intern(std::string_view name, PlomeOutToken& r) {
+  void intern(Str name, PlomeOutToken& r) {
     for (size_t i = hash(name) & mask_;; i = (i + 1) & mask_) {
       if (slots_[i] == 0) {
         symbols_[count_] = Symbol{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())};
@@ -89,7 +89,7 @@ class SymbolTable {
         append(text_, name);
       }
       const Symbol& s = symbols_[slots_[i] - 1];
-      if (std::string_view(text_.data() + s.offset, s.len) == name) {
+      if (Str(text_.data() + s.offset, s.len) == name) {
         r.symbol = slots_[i] - 1;
         r.text_offset = s.offset;
         r.text_len = s.len;
@@ -106,13 +106,13 @@ class SymbolTable {
   };
   // Identifiers are short and few: their length and three of their characters tell most of
   // them apart, without a loop over every character.
-  static size_t hash(std::string_view s) {
+  static size_t hash(Str s) {
     if (s.empty()) return 0;
     size_t n = s.size();
     return n * 0x9E3779B1u ^ static_cast<unsigned char>(s[0]) * 0x85EBCA77u ^
            static_cast<unsigned char>(s[n / 2]) * 0xC2B2AE3Du ^ static_cast<unsigned char>(s[n - 1]) * 0x27D4EB2Fu;
   }
-  std::vector<char>& text_;
+  Vec<char>& text_;
   size_t mask_ = 15;
   uint32_t* slots_ = nullptr;  // symbol number + 1; 0 for an empty slot
   Symbol* symbols_ = nullptr;
@@ -123,7 +123,7 @@ bool is_copy(const Token& t) {
   return t.source != kNoSource && (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal);
 }
 
-void write_output(Arena& arena, const std::vector<Token>& tokens, OutputStorage& out) {
+void write_output(Arena& arena, const Vec<Token>& tokens, OutputStorage& out) {
   // At most one symbol per token: no count of the identifiers is needed first.
   SymbolTable symbols(arena, tokens.size(), out.text);
   out.tokens.reserve(tokens.size());
@@ -138,7 +138,7 @@ void write_output(Arena& arena, const std::vector<Token>& tokens, OutputStorage&
       r->kind = static_cast<uint8_t>(t.kind);
       switch (t.kind) {
         case TokenKind::Ident: {
-          std::string_view name = unraw(t.text);
+          Str name = unraw(t.text);
           r->flag = name.size() != t.text.size();
           symbols.intern(name, *r);
           break;
@@ -174,10 +174,10 @@ void fill(PlomeOutput* out, OutputStorage* storage, int32_t status) {
 
 // Reports a failure with a static message: the catch handlers must not allocate again.
 void fail_without_allocating(PlomeOutput* out, OutputStorage* storage, const char* message) {
-  std::memset(out, 0, sizeof(*out));
+  memset(out, 0, sizeof(*out));
   out->status = PLOME_STATUS_PANIC;
   out->message = message;
-  out->message_len = std::strlen(message);
+  out->message_len = strlen(message);
   out->owner = storage;
 }
 
@@ -185,16 +185,16 @@ void fail_without_allocating(PlomeOutput* out, OutputStorage* storage, const cha
 
 extern "C" void plome_derive_expand(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
                                     PlomeOutput* out) {
-  std::memset(out, 0, sizeof(*out));
+  memset(out, 0, sizeof(*out));
   OutputStorage* storage = new (std::nothrow) OutputStorage;
   if (!storage) return fail_without_allocating(out, nullptr, "plome-derive: out of memory");
   try {
-    std::vector<Token> tokens;
+    Vec<Token> tokens;
     if (!read_input(records, count, text, text_len, tokens)) {
       append(storage->message, "plome-derive: malformed token stream handed to the core");
       return fill(out, storage, PLOME_STATUS_PANIC);
     }
-    TokenBuffer input(std::move(tokens));
+    TokenBuffer input(move(tokens));
     Arena arena;
     Expansion expansion = plomeable_derive(arena, input);
     if (expansion.panic) {

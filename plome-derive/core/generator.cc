@@ -9,7 +9,7 @@ namespace plome {
 
 Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
   Analysis analysis;
-  std::string_view panic;
+  Str panic;
   if (!analyze(arena, item, &analysis, &panic)) return Expansion{{}, panic};
   TokenBuilder out(arena);
   // An impl is about 150 tokens plus a few per field.
@@ -25,7 +25,7 @@ Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
       break;
     case Form::Automatic: emit_automatic(analysis, out); break;
   }
-  return Expansion{out.take(), std::nullopt};
+  return Expansion{out.take(), kNone};
 }
 
 }  // namespace plome

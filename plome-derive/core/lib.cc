@@ -12,7 +12,7 @@ Expansion plomeable_derive(Arena& arena, const TokenBuffer& input) {
   if (!item) {
     TokenBuilder out(arena);
     append_compile_errors(error, out);
-    return Expansion{out.take(), std::nullopt};
+    return Expansion{out.take(), kNone};
   }
   return plomeable_derive_impl(arena, *item);
 }

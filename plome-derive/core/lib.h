@@ -1,21 +1,21 @@
 // The derive's entry and its generator.
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
+#include "opt.h"
+#include "str.h"
+#include "vec.h"
 
 #include "arena.h"
 #include "syntax.h"
-#include "token_buffer.h"
+#include "cursor.h"
 
 namespace plome {
 
 // What one invocation hands back: the output tokens, or the message of a panic (a union, or an
 // internal consistency failure), which the Rust side raises. Both live in the invocation's arena.
 struct Expansion {
-  std::vector<Token> tokens;
-  std::optional<std::string_view> panic;
+  Vec<Token> tokens;
+  Opt<Str> panic;
 };
 
 // The entry: parses the item; a parse failure becomes compile-error tokens, anything else goes

@@ -7,14 +7,14 @@ namespace plome {
 namespace {
 
 // `__binding_N`, in the arena.
-std::string_view binding_name(Arena& arena, size_t n) {
+Str binding_name(Arena& arena, size_t n) {
   char digits[20];
   size_t at = sizeof digits;
   do {
     digits[--at] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n > 0);
-  return arena.concat({"__binding_", std::string_view(digits + at, sizeof digits - at)});
+  return arena.concat({"__binding_", Str(digits + at, sizeof digits - at)});
 }
 
 FieldsShape shape_of(const Node* fields) {
@@ -55,10 +55,10 @@ void append_binding(const Binding& binding, TokenBuilder& out) {
 
 }  // namespace
 
-std::optional<StructureView> build_structure(Arena& arena, const Node& item, std::string_view* error) {
+Opt<StructureView> build_structure(Arena& arena, const Node& item, Str* error) {
   if (item.is(NodeKind::UnionItem)) {
     *error = "unexpected unsupported untagged union";
-    return std::nullopt;
+    return kNone;
   }
   StructureView view;
   const Token* name = item_name(item);

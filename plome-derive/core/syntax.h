@@ -4,8 +4,8 @@
 // Nodes are immutable once built and live in an Arena.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <stdint.h>
+#include "vec.h"
 
 #include "arena.h"
 #include "token.h"
@@ -78,8 +78,8 @@ class TreeBuilder {
     size_t start;
   };
   Arena& arena_;
-  std::vector<Element> elements_;
-  std::vector<Frame> frames_;
+  Vec<Element> elements_;
+  Vec<Frame> frames_;
 };
 
 // A node with the given children, allocated in the arena.

@@ -1,7 +1,7 @@
 // An owned token stream and the cursor that walks it without copying.
 #pragma once
 
-#include <vector>
+#include "vec.h"
 
 #include "token.h"
 
@@ -14,21 +14,21 @@ class TokenBuffer {
   TokenBuffer() = default;
   // Takes tokens whose groups already know their lengths and whose texts point into `storage`
   // or outlive the buffer. Moving a vector keeps the address its elements live at.
-  explicit TokenBuffer(std::vector<Token> tokens, std::vector<char> storage = {})
-      : tokens_(std::move(tokens)), storage_(std::move(storage)) {}
+  explicit TokenBuffer(Vec<Token> tokens, Vec<char> storage = {})
+      : tokens_(move(tokens)), storage_(move(storage)) {}
   TokenBuffer(const TokenBuffer&) = delete;
   TokenBuffer& operator=(const TokenBuffer&) = delete;
   TokenBuffer(TokenBuffer&&) = default;
   TokenBuffer& operator=(TokenBuffer&&) = default;
 
-  const std::vector<Token>& tokens() const { return tokens_; }
+  const Vec<Token>& tokens() const { return tokens_; }
   size_t size() const { return tokens_.size(); }
   const Token* begin() const { return tokens_.data(); }
   const Token* end() const { return tokens_.data() + tokens_.size(); }
 
  private:
-  std::vector<Token> tokens_;
-  std::vector<char> storage_;
+  Vec<Token> tokens_;
+  Vec<char> storage_;
 };
 
 // A position inside one level of a token stream: `pos` walks towards `end`, which is the Close

@@ -52,7 +52,7 @@ const Node* static_bound(Arena& arena, const Token& param_name, Str* panic) {
   const Vec<Token>& built = b.tokens();
   Token* tokens = arena.make_array<Token>(built.size());
   for (size_t i = 0; i < built.size(); ++i) tokens[i] = built[i];
-  Error error;
+  Error error(arena);
   const Node* predicate = parse_where_predicate_tokens(arena, Cursor{tokens, tokens + built.size()}, &error);
   if (!predicate)
     *panic = arena.concat(
@@ -71,8 +71,8 @@ bool make_static_bounds(Arena& arena, Analysis& a, Str* panic) {
 }
 
 // Step 5: the first lifetime parameter's name, or the name no written lifetime bears.
-Str item_lt_name(const Node* generics) {
-  Vec<const Node*> lts = lifetime_params(generics);
+Str item_lt_name(Arena& arena, const Node* generics) {
+  Vec<const Node*> lts = lifetime_params(arena, generics);
   return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
 }
 
@@ -138,8 +138,8 @@ bool asks_for_manual_proof(const Node& item) {
   return false;
 }
 
-Form choose_form(const Node& item, const Node* generics) {
-  size_t lts = lifetime_params(generics).size();
+Form choose_form(Arena& arena, const Node& item, const Node* generics) {
+  size_t lts = lifetime_params(arena, generics).size();
   if (lts == 0) return Form::LifetimeFree;
   if (lts > 1) return Form::Rejected;
   return asks_for_manual_proof(item) ? Form::Manual : Form::Automatic;
@@ -156,13 +156,13 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, Str* panic) {
   if (!collect_type_param_names(a, panic)) return false;
   collect_where_predicates(where_clause, a);
   if (!make_static_bounds(arena, a, panic)) return false;
-  a.lt_name = item_lt_name(generics);
+  a.lt_name = item_lt_name(arena, generics);
   for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
   a.depth = declarations_depth(generics, where_clause);
   if (!build_view(arena, item, a, panic)) return false;
   check_fields(a);
   if (!make_fresh_lts(arena, a, panic)) return false;
-  a.form = choose_form(item, generics);
+  a.form = choose_form(arena, item, generics);
   a.generics_span = generics_span(generics);
   return true;
 }

@@ -2,14 +2,13 @@
 // chosen. The analysis decides; the forms only write tokens.
 #pragma once
 
-#include "str.h"
-#include "vec.h"
-
 #include "arena.h"
 #include "lifetimes.h"
 #include "name_set.h"
+#include "str.h"
 #include "structure.h"
 #include "syntax.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -25,6 +24,15 @@ using TypeParamSet = NameSet;
 enum class Form : uint8_t { LifetimeFree, Rejected, Manual, Automatic };
 
 struct Analysis {
+  explicit Analysis(Arena& arena)
+      : impl_params(arena),
+        type_param_names(arena),
+        where_predicates(arena),
+        static_bounds(arena),
+        type_params(arena),
+        structure(arena),
+        field_usage(arena) {}
+
   const Token* name = nullptr;                 // {NAME}
   Vec<const Node*> impl_params;        // {TYPE_PARAMS}: TypeParam nodes without default
   Vec<const Token*> type_param_names;  // {TYPE_PARAM_NAMES}, raw prefix kept

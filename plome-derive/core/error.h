@@ -2,10 +2,10 @@
 // into `::core::compile_error! { "..." }` invocations.
 #pragma once
 
+#include "arena.h"
 #include "str.h"
-#include "vec.h"
-
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -19,9 +19,15 @@ struct ErrorMessage {
 };
 
 struct Error {
+  explicit Error(Arena& arena) : messages(arena) {}
+
   Vec<ErrorMessage> messages;  // never empty once made
 
-  static Error at(Span span, Str text) { return Error{{ErrorMessage{text, span, span}}}; }
+  static Error at(Arena& arena, Span span, Str text) {
+    Error error(arena);
+    error.messages.push_back(ErrorMessage{text, span, span});
+    return error;
+  }
 };
 
 // Appends one `::core::compile_error! { "message" }` per message, in order. The path and the

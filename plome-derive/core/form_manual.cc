@@ -4,12 +4,11 @@
 // `'static` implement the trait with its type with {LT} as `Output`, and of any other field that
 // it be `'static`. A field that names type parameters asks the same in the impl's where clause,
 // where the compiler checks it for the type parameters that each use of the impl supplies.
-#include "str.h"
-#include "vec.h"
-
 #include "forms.h"
 #include "parser.h"
 #include "skeleton.h"
+#include "str.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -34,7 +33,7 @@ struct VariantChecks {
 
 // What the per-field pass makes before anything of the impl is written.
 struct FieldDemands {
-  explicit FieldDemands(Arena& arena) : self_arms(arena), output_arms(arena) {}
+  explicit FieldDemands(Arena& arena) : predicates(arena), self_arms(arena), output_arms(arena) {}
   Vec<const Node*> predicates;  // {FIELD_PREDICATES}
   TokenBuilder self_arms;               // {SELF_ARMS}
   TokenBuilder output_arms;             // {OUTPUT_ARMS}
@@ -52,7 +51,7 @@ FieldTypes field_types(Arena& arena, const Analysis& analysis, const Node& ty, F
 const Node* parse_predicate(Arena& arena, const Vec<Token>& tokens, Str* panic) {
   Token* stored = arena.make_array<Token>(tokens.size());
   for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
-  Error error;
+  Error error(arena);
   const Node* predicate = parse_where_predicate_tokens(arena, Cursor{stored, stored + tokens.size()}, &error);
   if (!predicate) {
     Str what = "internal error: a field predicate does not parse";

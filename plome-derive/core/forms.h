@@ -2,9 +2,8 @@
 // anything.
 #pragma once
 
-#include "str.h"
-
 #include "analysis.h"
+#include "str.h"
 #include "token_builder.h"
 
 namespace plome {

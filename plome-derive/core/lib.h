@@ -1,13 +1,12 @@
 // The derive's entry and its generator.
 #pragma once
 
+#include "arena.h"
+#include "cursor.h"
 #include "opt.h"
 #include "str.h"
-#include "vec.h"
-
-#include "arena.h"
 #include "syntax.h"
-#include "cursor.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -20,7 +19,7 @@ struct Expansion {
 
 // The entry: parses the item; a parse failure becomes compile-error tokens, anything else goes
 // to the generator.
-Expansion plomeable_derive(Arena& arena, const TokenBuffer& input);
+Expansion plomeable_derive(Arena& arena, Cursor input);
 
 // The generator: the analysis, the choice of form, and the chosen form's tokens.
 Expansion plomeable_derive_impl(Arena& arena, const Node& item);

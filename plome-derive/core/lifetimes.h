@@ -1,9 +1,8 @@
 // Lifetime tools shared by the analysis and the output forms.
 #pragma once
 
-#include "str.h"
-
 #include "arena.h"
+#include "str.h"
 #include "syntax.h"
 
 namespace plome {

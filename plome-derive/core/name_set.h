@@ -3,7 +3,9 @@
 #pragma once
 
 #include <stdint.h>
+
 #include <initializer_list>
+
 #include "str.h"
 #include "vec.h"
 
@@ -11,8 +13,9 @@ namespace plome {
 
 class NameSet {
  public:
-  NameSet() = default;
-  NameSet(std::initializer_list<Str> names) {
+  // The set's tables live in `arena`; an empty set takes nothing from it.
+  explicit NameSet(Arena& arena) : names_(arena), slots_(arena) {}
+  NameSet(Arena& arena, std::initializer_list<Str> names) : NameSet(arena) {
     for (Str name : names) insert(name);
   }
 

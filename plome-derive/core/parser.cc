@@ -3,7 +3,7 @@
 
 namespace plome {
 
-Parser::Parser(Arena& arena, Cursor input) : arena_(arena), tree_(arena) {
+Parser::Parser(Arena& arena, Cursor input) : arena_(arena), tree_(arena), scopes_(arena) {
   scopes_.push_back(input);
   // Every input token becomes one element of some node: room for them all from the start.
   tree_.reserve(static_cast<size_t>(input.end - input.pos));
@@ -127,7 +127,7 @@ bool Parser::leave_group() {
 }
 
 bool Parser::error_at(const Token* token, Str message) {
-  if (!error_) error_ = Error::at(token ? token->span : kCallSite, arena_.copy_text(message));
+  if (!error_) error_ = Error::at(arena_, token ? token->span : kCallSite, arena_.copy_text(message));
   return false;
 }
 
@@ -161,7 +161,7 @@ const Node* parse_all(Arena& arena, Cursor input, bool (*rule)(Parser&), Error* 
   const Node* wrapper = p.finish();
   if (ok && wrapper->count == 1 && wrapper->children[0].node) return wrapper->children[0].node;
   if (ok) p.error_here("expected one syntax node");
-  *error = *p.error();
+  *error = p.take_error();
   return nullptr;
 }
 

@@ -5,13 +5,12 @@
 // parse_generics.cc, parse_path.cc, parse_type.cc, parse_expr.cc, parse_stmt.cc, parse_pat.cc).
 #pragma once
 
+#include "cursor.h"
+#include "error.h"
 #include "opt.h"
 #include "str.h"
-#include "vec.h"
-
-#include "error.h"
 #include "syntax.h"
-#include "cursor.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -85,6 +84,8 @@ class Parser {
   bool error_expected(Str what);
   bool failed() const { return error_.has_value(); }
   const Opt<Error>& error() const { return error_; }
+  // The recorded error, moved out of the parser.
+  Error take_error() { return move(*error_); }
 
   // ---- Nesting ----
   bool enter_nesting(Str what);

@@ -3,11 +3,10 @@
 // every form, and the `::core` paths. Each function is a straight run of builder calls.
 #pragma once
 
-#include "str.h"
-#include "vec.h"
-
 #include "analysis.h"
+#include "str.h"
 #include "token_builder.h"
+#include "vec.h"
 
 namespace plome {
 

@@ -23,7 +23,7 @@ FieldsShape shape_of(const Node* fields) {
 }
 
 VariantView make_variant(Arena& arena, const Token* prefix, const Token* name, const Node* fields) {
-  VariantView variant;
+  VariantView variant(arena);
   variant.prefix = prefix;
   variant.name = name;
   variant.shape = shape_of(fields);
@@ -60,7 +60,7 @@ Opt<StructureView> build_structure(Arena& arena, const Node& item, Str* error) {
     *error = "unexpected unsupported untagged union";
     return kNone;
   }
-  StructureView view;
+  StructureView view(arena);
   const Token* name = item_name(item);
   if (const Node* variants = item_variants(item)) {
     for (const Node& variant : children_of(*variants, NodeKind::Variant))

@@ -2,13 +2,12 @@
 // and the match pattern that binds a variant's fields.
 #pragma once
 
+#include "arena.h"
 #include "opt.h"
 #include "str.h"
-#include "vec.h"
-
-#include "arena.h"
 #include "syntax.h"
 #include "token_builder.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -23,6 +22,8 @@ struct Binding {
 };
 
 struct VariantView {
+  explicit VariantView(Arena& arena) : bindings(arena) {}
+
   const Token* prefix = nullptr;  // the enum's name for an enum variant; nullptr for a struct
   const Token* name = nullptr;    // the variant's name (the struct's name for a struct)
   FieldsShape shape = FieldsShape::Unit;
@@ -30,6 +31,8 @@ struct VariantView {
 };
 
 struct StructureView {
+  explicit StructureView(Arena& arena) : variants(arena) {}
+
   Vec<VariantView> variants;
 };
 

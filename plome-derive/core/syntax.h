@@ -5,10 +5,10 @@
 #pragma once
 
 #include <stdint.h>
-#include "vec.h"
 
 #include "arena.h"
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -52,7 +52,7 @@ struct Node {
 // operand of a binary expression) in a node it only now knows it needs.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(Arena& arena) : arena_(arena) {}
+  explicit TreeBuilder(Arena& arena) : arena_(arena), elements_(arena), frames_(arena) {}
 
   // Room for n elements and the usual depth of nodes.
   void reserve(size_t n) {

@@ -128,8 +128,8 @@ const Node* type_param_without_default(Arena& arena, const Node& param) {
   return make_node(arena, NodeKind::TypeParam, param.begin(), static_cast<size_t>(end - param.begin()));
 }
 
-Vec<const Node*> lifetime_params(const Node* generics) {
-  Vec<const Node*> lts;
+Vec<const Node*> lifetime_params(Arena& arena, const Node* generics) {
+  Vec<const Node*> lts(arena);
   if (!generics) return lts;
   for (const Node& param : children_of(*generics, NodeKind::LifetimeParam)) lts.push_back(&param);
   return lts;

@@ -4,12 +4,11 @@
 // other code has to.
 #pragma once
 
-#include "str.h"
-#include "vec.h"
-
 #include "arena.h"
+#include "str.h"
 #include "syntax.h"
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -104,7 +103,7 @@ const Node* generic_param_default(const Node& param);
 // needed since nodes never change.
 const Node* type_param_without_default(Arena& arena, const Node& param);
 // The lifetime parameters of a parameter list in order; none for nullptr.
-Vec<const Node*> lifetime_params(const Node* generics);
+Vec<const Node*> lifetime_params(Arena& arena, const Node* generics);
 // Where the compiler reports an error about the parameter list. Spans cannot be joined on
 // stable Rust, so it is the span of the `<`; the call-site span when there are no parameters.
 Span generics_span(const Node* generics);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <stdint.h>
+
 #include "str.h"
 
 namespace plome {

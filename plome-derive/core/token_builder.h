@@ -2,18 +2,17 @@
 // run of these calls with the Rust it emits in a comment above it.
 #pragma once
 
-#include "str.h"
-#include "vec.h"
-
 #include "arena.h"
+#include "str.h"
 #include "syntax.h"
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
 class TokenBuilder {
  public:
-  explicit TokenBuilder(Arena& arena) : arena_(arena) {}
+  explicit TokenBuilder(Arena& arena) : arena_(arena), tokens_(arena), open_(arena) {}
 
   // The arena that new token texts live in.
   Arena& arena() { return arena_; }
@@ -35,13 +34,18 @@ class TokenBuilder {
   void token(const Token& token);
   // Copies of whole token trees, such as another builder's finished output: every group in
   // them is complete, so their group lengths hold here as they are.
-  void trees(const Vec<Token>& tokens) { tokens_.insert(tokens_.end(), tokens.begin(), tokens.end()); }
+  void trees(const Vec<Token>& tokens) { tokens_.append(tokens.begin(), tokens.end()); }
   // The node's tokens as written, with their own spans. The node's last punctuation is made
   // alone, since what follows it here is not what followed it in the input.
   void append(const Node& node);
 
   const Vec<Token>& tokens() const { return tokens_; }
-  Vec<Token> take() { return move(tokens_); }
+  // The tokens written so far; the builder starts again empty.
+  Vec<Token> take() {
+    Vec<Token> taken = move(tokens_);
+    tokens_ = Vec<Token>(arena_);
+    return taken;
+  }
 
  private:
   void append_tree(const Node& node);

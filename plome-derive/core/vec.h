@@ -63,6 +63,11 @@ class Vec {
     new (data() + s_.size) T(value);
     ++s_.size;
   }
+  void push_back(T&& value) {
+    if (s_.size == s_.capacity) grow(s_, s_.size + 1, sizeof(T), alignof(T));
+    new (data() + s_.size) T(move(value));
+    ++s_.size;
+  }
   void pop_back() { --s_.size; }
   void clear() { s_.size = 0; }
   // New elements are value-initialised.

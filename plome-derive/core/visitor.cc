@@ -21,7 +21,9 @@ size_t depth_demanded_by(Str name) {
 }
 
 size_t bound_lt_depth_of(const Node& node) {
-  TypeParamSet no_type_params;
+  // An empty set takes no memory from its arena.
+  Arena no_storage;
+  TypeParamSet no_type_params(no_storage);
   Visitor visitor(ignored_lifetime_ident(), no_type_params);
   visitor.visit(node);
   return visitor.result().bound_lt_depth;

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <stddef.h>
-#include "str.h"
 
 #include "analysis.h"
+#include "str.h"
 #include "syntax.h"
 #include "visit.h"
 

@@ -16,6 +16,17 @@ class Str {
   constexpr Str(const char* text, size_t size) : data_(text), size_(size) {}
   // A text ending at its first NUL, such as a string literal.
   constexpr Str(const char* text) : data_(text), size_(__builtin_strlen(text)) {}
+  // Any contiguous text with data() and size() (a Vec<char>, or the standard strings that tests
+  // and tools hold); like the text it views, it must outlive the Str.
+  template <class Text, class = decltype(static_cast<const char*>(static_cast<const Text*>(nullptr)->data()) +
+                                         static_cast<const Text*>(nullptr)->size())>
+  constexpr Str(const Text& text) : data_(text.data()), size_(text.size()) {}
+
+  // A string of any type made from a pointer and a length, such as a standard string.
+  template <class Text, class = decltype(Text(static_cast<const char*>(nullptr), size_t()))>
+  explicit operator Text() const {
+    return Text(data_, size_);
+  }
 
   constexpr const char* data() const { return data_; }
   constexpr size_t size() const { return size_; }

@@ -86,7 +86,6 @@ fn main() {
 
     println!("cargo:rustc-link-search=native={out_dir}");
     println!("cargo:rustc-link-lib=static={LIBRARY}");
-    println!("cargo:rustc-link-lib=stdc++");
 }
 
 /// The text of each unity unit: `#include` lines for the `.cc` files of the core, dealt

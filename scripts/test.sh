@@ -10,6 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== cargo build (release, warnings are errors)"
 RUSTFLAGS="-D warnings" cargo build --release -p plome-derive
+echo "== no C++ runtime in the derive"
+RUSTFLAGS="-D warnings" bash scripts/check-no-cxx-runtime.sh
 echo "== cargo fmt --check"
 cargo fmt --all --check
 echo "== cargo clippy"

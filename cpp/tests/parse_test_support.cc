@@ -124,7 +124,7 @@ std::string parse_dump(std::string_view source, Rule rule) { return parse_dump(*
 std::string parse_dump(const SourceTokens& input, Rule rule) {
   if (!input.error.empty()) return "lex error: " + input.error;
   Arena arena;
-  Error error;
+  Error error(arena);
   const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, &error);
   if (node) return dump(*node);
   const ErrorMessage& m = error.messages[0];
@@ -138,13 +138,13 @@ std::string round_trip_mismatch(std::string_view source, Rule rule) {
 std::string round_trip_mismatch(const SourceTokens& input, Rule rule) {
   if (!input.error.empty()) return "lex error: " + input.error;
   Arena arena;
-  Error error;
+  Error error(arena);
   const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, &error);
   if (!node) return "parse error: " + std::string(error.messages[0].text);
   TokenBuilder out(arena);
   out.append(*node);
   const std::vector<Token>& want = input.tokens.tokens();
-  const std::vector<Token>& got = out.tokens();
+  const Vec<Token>& got = out.tokens();
   for (size_t i = 0; i < want.size() || i < got.size(); ++i) {
     if (i >= got.size()) return "token #" + std::to_string(i) + " missing: " + describe_token(want[i]);
     if (i >= want.size()) return "extra token #" + std::to_string(i) + ": " + describe_token(got[i]);

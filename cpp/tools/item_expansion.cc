@@ -32,13 +32,13 @@ std::string literal_value(std::string_view literal) {
 
 // `::core::compile_error! { "message" }` repeated: the messages and their start spans, or
 // nothing when the output is not made of such invocations only.
-bool read_compile_errors(const std::vector<Token>& t, std::vector<std::pair<std::string, Span>>* out) {
+bool read_compile_errors(const Vec<Token>& t, std::vector<std::pair<std::string, Span>>* out) {
   constexpr size_t kLength = 10;  // : : core : : compile_error ! { "..." }
   for (size_t i = 0; i < t.size(); i += kLength) {
     if (i + kLength > t.size() || !t[i + 5].is_ident("compile_error") || !t[i + 7].is_open(Delimiter::Brace) ||
         !t[i + 8].is_literal())
       return false;
-    out->emplace_back(literal_value(t[i + 8].text), t[i].span);
+    out->emplace_back(literal_value(std::string_view(t[i + 8].text)), t[i].span);
   }
   return !t.empty();
 }
@@ -60,7 +60,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
   std::vector<uint32_t> origin;
   TokenBuffer input = item_tokens(file.tokens, item, &origin);
   ItemExpansion result;
-  Error error;
+  Error error(arena);
   const Node* parsed = parse_derive_input(arena, Cursor::over(input), &error);
   if (!parsed) {
     result.outcome = Outcome::ParseError;
@@ -70,7 +70,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
   }
   Expansion expansion = plomeable_derive_impl(arena, *parsed);
   if (expansion.panic) {
-    std::string_view panic = *expansion.panic;
+    std::string_view panic(*expansion.panic);
     bool union_panic = item.kind == ItemKind::Union && panic.size() >= kUnionPanicEnd.size() &&
                        panic.compare(panic.size() - kUnionPanicEnd.size(), kUnionPanicEnd.size(), kUnionPanicEnd) == 0;
     result.outcome = union_panic ? Outcome::UnionPanic : Outcome::Panic;
@@ -88,7 +88,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
     result.messages.push_back({"a union was expanded instead of refused", file.positions[item.keyword]});
     return result;
   }
-  result.tokens = std::move(expansion.tokens);
+  result.tokens.assign(expansion.tokens.begin(), expansion.tokens.end());
   return result;
 }
 

@@ -176,12 +176,26 @@ impl Family {
         }
     }
 
-    /// The language and warnings, in the family's own syntax.
+    /// The language and warnings, in the family's own syntax, and the two features of C++ the
+    /// core does without so that it needs no C++ runtime: exceptions (off in cl unless /EH
+    /// asks for them; its headers are told so) and RTTI.
     fn language(self) -> &'static [&'static str] {
         if self.is_msvc_style() {
-            &["/nologo", "/std:c++17", "/W3"]
+            &[
+                "/nologo",
+                "/std:c++17",
+                "/W3",
+                "/GR-",
+                "/D_HAS_EXCEPTIONS=0",
+            ]
         } else {
-            &["-std=c++17", "-Wall", "-Wextra"]
+            &[
+                "-std=c++17",
+                "-Wall",
+                "-Wextra",
+                "-fno-exceptions",
+                "-fno-rtti",
+            ]
         }
     }
 

@@ -11,7 +11,7 @@ namespace plome {
 
 namespace {
 
-constexpr std::string_view kManualProof = "prove_covariance_manually";
+constexpr Str kManualProof = "prove_covariance_manually";
 
 size_t max_depth(size_t a, size_t b) { return a < b ? b : a; }
 
@@ -24,7 +24,7 @@ void collect_impl_params(Arena& arena, const Node* generics, Analysis& a) {
 }
 
 // Step 2. Step 1 only makes type parameters, so the panic guards a broken invariant.
-bool collect_type_param_names(Analysis& a, std::string_view* panic) {
+bool collect_type_param_names(Analysis& a, Str* panic) {
   for (const Node* param : a.impl_params) {
     if (!param->is(NodeKind::TypeParam)) {
       *panic = "internal error: entered unreachable code";
@@ -44,15 +44,15 @@ void collect_where_predicates(const Node* where_clause, Analysis& a) {
 
 // `P: 'static`, parsed like any predicate. P is the input's own token, keeping its span; the
 // tokens live in the arena as long as the nodes that point at them.
-const Node* static_bound(Arena& arena, const Token& param_name, std::string_view* panic) {
+const Node* static_bound(Arena& arena, const Token& param_name, Str* panic) {
   TokenBuilder b(arena);
   b.token(param_name);
   b.punct(":");
   b.lifetime("'static");
-  const std::vector<Token>& built = b.tokens();
+  const Vec<Token>& built = b.tokens();
   Token* tokens = arena.make_array<Token>(built.size());
   for (size_t i = 0; i < built.size(); ++i) tokens[i] = built[i];
-  Error error;
+  Error error(arena);
   const Node* predicate = parse_where_predicate_tokens(arena, Cursor{tokens, tokens + built.size()}, &error);
   if (!predicate)
     *panic = arena.concat(
@@ -61,7 +61,7 @@ const Node* static_bound(Arena& arena, const Token& param_name, std::string_view
 }
 
 // Step 4.
-bool make_static_bounds(Arena& arena, Analysis& a, std::string_view* panic) {
+bool make_static_bounds(Arena& arena, Analysis& a, Str* panic) {
   for (const Token* name : a.type_param_names) {
     const Node* predicate = static_bound(arena, *name, panic);
     if (!predicate) return false;
@@ -71,8 +71,8 @@ bool make_static_bounds(Arena& arena, Analysis& a, std::string_view* panic) {
 }
 
 // Step 5: the first lifetime parameter's name, or the name no written lifetime bears.
-std::string_view item_lt_name(const Node* generics) {
-  std::vector<const Node*> lts = lifetime_params(generics);
+Str item_lt_name(Arena& arena, const Node* generics) {
+  Vec<const Node*> lts = lifetime_params(arena, generics);
   return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
 }
 
@@ -86,14 +86,14 @@ size_t declarations_depth(const Node* generics, const Node* where_clause) {
 }
 
 // Step 8: a union stops the invocation here, before the lifetimes are counted.
-bool build_view(Arena& arena, const Node& item, Analysis& a, std::string_view* panic) {
-  std::string_view error;
-  std::optional<StructureView> view = build_structure(arena, item, &error);
+bool build_view(Arena& arena, const Node& item, Analysis& a, Str* panic) {
+  Str error;
+  Opt<StructureView> view = build_structure(arena, item, &error);
   if (!view) {
     *panic = arena.concat({"the structure walker could not build its view of the item: Error(\"", error, "\")"});
     return false;
   }
-  a.structure = std::move(*view);
+  a.structure = move(*view);
   bind_all(a.structure, BindingStyle::ByValue);
   return true;
 }
@@ -109,7 +109,7 @@ void check_fields(Analysis& a) {
   }
 }
 
-bool make_lt(Arena& arena, std::string_view text, LifetimeText* lt, std::string_view* panic) {
+bool make_lt(Arena& arena, Str text, LifetimeText* lt, Str* panic) {
   if (!is_lifetime_text(text)) {
     *panic = arena.concat({"\"", text, "\" is not a valid lifetime"});
     return false;
@@ -119,10 +119,10 @@ bool make_lt(Arena& arena, std::string_view text, LifetimeText* lt, std::string_
 }
 
 // Step 10: {LT} has n underscores, {LT2} one more, so neither is declared by any binder.
-bool make_fresh_lts(Arena& arena, Analysis& a, std::string_view* panic) {
+bool make_fresh_lts(Arena& arena, Analysis& a, Str* panic) {
   char* underscores = arena.make_array<char>(a.depth);
   for (size_t i = 0; i < a.depth; ++i) underscores[i] = '_';
-  std::string_view n_underscores(underscores, a.depth);
+  Str n_underscores(underscores, a.depth);
   return make_lt(arena, arena.concat({"'", n_underscores, "plome"}), &a.lt, panic) &&
          make_lt(arena, arena.concat({"'_", n_underscores, "plome"}), &a.lt2, panic);
 }
@@ -138,8 +138,8 @@ bool asks_for_manual_proof(const Node& item) {
   return false;
 }
 
-Form choose_form(const Node& item, const Node* generics) {
-  size_t lts = lifetime_params(generics).size();
+Form choose_form(Arena& arena, const Node& item, const Node* generics) {
+  size_t lts = lifetime_params(arena, generics).size();
   if (lts == 0) return Form::LifetimeFree;
   if (lts > 1) return Form::Rejected;
   return asks_for_manual_proof(item) ? Form::Manual : Form::Automatic;
@@ -147,7 +147,7 @@ Form choose_form(const Node& item, const Node* generics) {
 
 }  // namespace
 
-bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_view* panic) {
+bool analyze(Arena& arena, const Node& item, Analysis* analysis, Str* panic) {
   Analysis& a = *analysis;
   const Node* generics = item_generics(item);
   const Node* where_clause = item_where_clause(item);
@@ -156,13 +156,13 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_vie
   if (!collect_type_param_names(a, panic)) return false;
   collect_where_predicates(where_clause, a);
   if (!make_static_bounds(arena, a, panic)) return false;
-  a.lt_name = item_lt_name(generics);
+  a.lt_name = item_lt_name(arena, generics);
   for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
   a.depth = declarations_depth(generics, where_clause);
   if (!build_view(arena, item, a, panic)) return false;
   check_fields(a);
   if (!make_fresh_lts(arena, a, panic)) return false;
-  a.form = choose_form(item, generics);
+  a.form = choose_form(arena, item, generics);
   a.generics_span = generics_span(generics);
   return true;
 }

@@ -1,42 +1,80 @@
-// A bump allocator that owns every syntax node and every token the core makes during one
-// derive invocation. Everything it holds is trivially destructible, so dropping the arena
-// frees it all at once.
+// A bump allocator that owns everything the core makes during one derive invocation: syntax
+// nodes, tokens, texts and the storage of every Vec. It takes its memory from malloc in blocks
+// and holds only trivially destructible objects, so dropping the arena frees it all at once.
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
+
 #include <initializer_list>
-#include <string_view>
+#include <new>
+#include <type_traits>
+
+#include "str.h"
 
 namespace plome {
 
 class Arena {
  public:
+  // Called when malloc fails or a requested size does not fit in size_t. It must not return:
+  // the C boundary jumps back to where it set the handler, which it can do safely because
+  // nothing the core makes has a destructor to run. Without a handler the process aborts.
+  using ExhaustedHandler = void (*)(void* context);
+
   Arena() = default;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
   ~Arena();
 
-  void* allocate(size_t bytes, size_t align);
-
-  template <class T>
-  T* make_array(size_t n) {
-    return static_cast<T*>(allocate(sizeof(T) * (n ? n : 1), alignof(T)));
+  void on_exhausted(ExhaustedHandler handler, void* context) {
+    handler_ = handler;
+    handler_context_ = context;
   }
 
+  // `bytes` of storage aligned to `align` (a power of two).
+  void* allocate(size_t bytes, size_t align);
+  // The storage at `data`, allocated from this arena with `old_bytes`, grown to `new_bytes`:
+  // extended where it lies when it is the arena's latest allocation and the block has room,
+  // otherwise copied to new storage (the old stays valid until the arena goes).
+  void* reallocate(void* data, size_t old_bytes, size_t new_bytes, size_t align);
+
+  // One object, constructed from `args` (braces, so that aggregates are made too).
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+    return new (allocate(sizeof(T), alignof(T))) T{static_cast<Args&&>(args)...};
+  }
+
+  // `n` default-initialised objects; a count whose size overflows fails like malloc.
+  template <class T>
+  T* make_array(size_t n) {
+    static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+    T* objects = static_cast<T*>(allocate(array_bytes(n, sizeof(T)), alignof(T)));
+    for (size_t i = 0; i < n; ++i) new (objects + i) T;
+    return objects;
+  }
+
+  // n * size, or the exhausted handler when that overflows.
+  size_t array_bytes(size_t n, size_t size);
+
   // A copy of `text` that lives as long as the arena.
-  std::string_view copy_text(std::string_view text);
+  Str copy_text(Str text);
   // The parts joined into one text that lives as long as the arena: the core's messages and
   // made-up names are built this way, with no string type of their own.
-  std::string_view concat(std::initializer_list<std::string_view> parts);
+  Str concat(std::initializer_list<Str> parts);
 
  private:
   // Each block starts with a pointer to the block allocated before it.
   struct Block {
     Block* previous;
   };
+  [[noreturn]] void exhausted();
+  void new_block(size_t bytes, size_t align);
+
   Block* last_ = nullptr;
   char* cur_ = nullptr;
   char* end_ = nullptr;
+  ExhaustedHandler handler_ = nullptr;
+  void* handler_context_ = nullptr;
 };
 
 }  // namespace plome

@@ -1,40 +1,36 @@
-// The C entry point: converts the Rust side's flat records into a token buffer, runs the
-// derive, and converts its tokens back. Every C++ exception (allocation failure included)
-// stops here and becomes a panic status.
+// The C entry point: converts the Rust side's flat records into tokens, runs the derive, and
+// converts its tokens back. Everything the call makes, the output records included, lives in
+// one arena, which the output owns until plome_output_free. When memory runs out, the arena
+// jumps back to the entry, which answers with the out-of-memory status.
 #include "ffi.h"
 
-#include <cstring>
+#include <setjmp.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include <new>
-#include <string_view>
-#include <vector>
 
 #include "arena.h"
 #include "lib.h"
+#include "str.h"
+#include "vec.h"
 
 namespace {
 
 using namespace plome;
 
-// Owns what PlomeOutput points into until plome_output_free.
-struct OutputStorage {
-  std::vector<PlomeOutToken> tokens;
-  std::vector<char> text;
-  size_t symbol_count = 0;
-  std::vector<char> message;
-};
-
-void append(std::vector<char>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void append(Vec<char>& out, Str text) { out.append(text.begin(), text.end()); }
 
 // Returns false when the records are not a balanced stream (the compiler never hands one over).
 bool read_input(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
-                std::vector<Token>& tokens) {
+                Vec<Token>& tokens) {
   tokens.resize(count);
-  std::vector<size_t> open;
+  Vec<size_t> open(tokens.arena());
   for (size_t i = 0; i < count; ++i) {
     const PlomeInToken& r = records[i];
     if (r.text_offset > text_len || r.text_len > text_len - r.text_offset) return false;
     Token& t = tokens[i];
-    t.text = std::string_view(text + r.text_offset, r.text_len);
+    t.text = Str(text + r.text_offset, r.text_len);
     t.span = input_span(static_cast<uint32_t>(i));
     t.source = static_cast<uint32_t>(i);
     switch (r.kind) {
@@ -73,15 +69,15 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
 class SymbolTable {
  public:
   // Room for max_symbols symbols, taken from the arena: a table at most half full.
-  SymbolTable(Arena& arena, size_t max_symbols, std::vector<char>& text) : text_(text) {
+  SymbolTable(Arena& arena, size_t max_symbols, Vec<char>& text) : text_(text) {
     while (mask_ + 1 < 2 * max_symbols) mask_ = 2 * mask_ + 1;
     slots_ = arena.make_array<uint32_t>(mask_ + 1);
-    std::memset(slots_, 0, (mask_ + 1) * sizeof(uint32_t));
+    memset(slots_, 0, (mask_ + 1) * sizeof(uint32_t));
     symbols_ = arena.make_array<Symbol>(max_symbols);
   }
 
   // Sets the record's symbol and text, the text being written at the symbol's first use.
-  void intern(std::string_view name, PlomeOutToken& r) {
+  void intern(Str name, PlomeOutToken& r) {
     for (size_t i = hash(name) & mask_;; i = (i + 1) & mask_) {
       if (slots_[i] == 0) {
         symbols_[count_] = Symbol{static_cast<uint32_t>(text_.size()), static_cast<uint32_t>(name.size())};
@@ -89,7 +85,7 @@ class SymbolTable {
         append(text_, name);
       }
       const Symbol& s = symbols_[slots_[i] - 1];
-      if (std::string_view(text_.data() + s.offset, s.len) == name) {
+      if (Str(text_.data() + s.offset, s.len) == name) {
         r.symbol = slots_[i] - 1;
         r.text_offset = s.offset;
         r.text_len = s.len;
@@ -106,13 +102,13 @@ class SymbolTable {
   };
   // Identifiers are short and few: their length and three of their characters tell most of
   // them apart, without a loop over every character.
-  static size_t hash(std::string_view s) {
+  static size_t hash(Str s) {
     if (s.empty()) return 0;
     size_t n = s.size();
     return n * 0x9E3779B1u ^ static_cast<unsigned char>(s[0]) * 0x85EBCA77u ^
            static_cast<unsigned char>(s[n / 2]) * 0xC2B2AE3Du ^ static_cast<unsigned char>(s[n - 1]) * 0x27D4EB2Fu;
   }
-  std::vector<char>& text_;
+  Vec<char>& text_;
   size_t mask_ = 15;
   uint32_t* slots_ = nullptr;  // symbol number + 1; 0 for an empty slot
   Symbol* symbols_ = nullptr;
@@ -123,13 +119,14 @@ bool is_copy(const Token& t) {
   return t.source != kNoSource && (t.kind == TokenKind::Ident || t.kind == TokenKind::Literal);
 }
 
-void write_output(Arena& arena, const std::vector<Token>& tokens, OutputStorage& out) {
+// The output records and their texts; returns the number of distinct identifier texts.
+size_t write_output(Arena& arena, const Vec<Token>& tokens, Vec<PlomeOutToken>& records, Vec<char>& text) {
   // At most one symbol per token: no count of the identifiers is needed first.
-  SymbolTable symbols(arena, tokens.size(), out.text);
-  out.tokens.reserve(tokens.size());
+  SymbolTable symbols(arena, tokens.size(), text);
+  records.reserve(tokens.size());
   for (const Token& t : tokens) {
-    out.tokens.emplace_back();
-    PlomeOutToken* r = &out.tokens.back();
+    records.push_back(PlomeOutToken{});
+    PlomeOutToken* r = &records.back();
     r->span = t.span;
     if (is_copy(t)) {
       r->kind = PLOME_COPY;
@@ -138,7 +135,7 @@ void write_output(Arena& arena, const std::vector<Token>& tokens, OutputStorage&
       r->kind = static_cast<uint8_t>(t.kind);
       switch (t.kind) {
         case TokenKind::Ident: {
-          std::string_view name = unraw(t.text);
+          Str name = unraw(t.text);
           r->flag = name.size() != t.text.size();
           symbols.intern(name, *r);
           break;
@@ -148,69 +145,75 @@ void write_output(Arena& arena, const std::vector<Token>& tokens, OutputStorage&
           r->punct = static_cast<uint8_t>(t.text[0]);
           break;
         case TokenKind::Literal:
-          r->text_offset = static_cast<uint32_t>(out.text.size());
+          r->text_offset = static_cast<uint32_t>(text.size());
           r->text_len = static_cast<uint32_t>(t.text.size());
-          append(out.text, t.text);
+          append(text, t.text);
           break;
         case TokenKind::Open:
         case TokenKind::Close: r->flag = static_cast<uint8_t>(t.delim); break;
       }
     }
   }
-  out.symbol_count = symbols.count();
+  return symbols.count();
 }
 
-void fill(PlomeOutput* out, OutputStorage* storage, int32_t status) {
-  out->status = status;
-  out->tokens = storage->tokens.data();
-  out->token_count = storage->tokens.size();
-  out->text = storage->text.data();
-  out->text_len = storage->text.size();
-  out->symbol_count = storage->symbol_count;
-  out->message = storage->message.data();
-  out->message_len = storage->message.size();
-  out->owner = storage;
-}
-
-// Reports a failure with a static message: the catch handlers must not allocate again.
-void fail_without_allocating(PlomeOutput* out, OutputStorage* storage, const char* message) {
-  std::memset(out, 0, sizeof(*out));
+void set_panic(PlomeOutput* out, Str message) {
   out->status = PLOME_STATUS_PANIC;
-  out->message = message;
-  out->message_len = std::strlen(message);
-  out->owner = storage;
+  out->message = message.data();
+  out->message_len = message.size();
+}
+
+// The whole derive on one item; everything it points `out` at lives in the arena.
+void expand(Arena& arena, const PlomeInToken* records, size_t count, const char* text, size_t text_len,
+            PlomeOutput* out) {
+  Vec<Token> tokens(arena);
+  if (!read_input(records, count, text, text_len, tokens))
+    return set_panic(out, "plome-derive: malformed token stream handed to the core");
+  Expansion expansion = plomeable_derive(arena, Cursor::over(tokens));
+  if (expansion.panic) return set_panic(out, *expansion.panic);
+  Vec<PlomeOutToken> output(arena);
+  Vec<char> output_text(arena);
+  out->symbol_count = write_output(arena, expansion.tokens, output, output_text);
+  out->status = PLOME_STATUS_TOKENS;
+  out->tokens = output.data();
+  out->token_count = output.size();
+  out->text = output_text.data();
+  out->text_len = output_text.size();
+}
+
+// The arena's exhausted handler: back to the setjmp in plome_derive_expand.
+[[noreturn]] void jump_out_of_memory(void* jump) { longjmp(*static_cast<jmp_buf*>(jump), 1); }
+
+void free_arena(Arena* arena) {
+  arena->~Arena();
+  free(arena);
 }
 
 }  // namespace
 
 extern "C" void plome_derive_expand(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
                                     PlomeOutput* out) {
-  std::memset(out, 0, sizeof(*out));
-  OutputStorage* storage = new (std::nothrow) OutputStorage;
-  if (!storage) return fail_without_allocating(out, nullptr, "plome-derive: out of memory");
-  try {
-    std::vector<Token> tokens;
-    if (!read_input(records, count, text, text_len, tokens)) {
-      append(storage->message, "plome-derive: malformed token stream handed to the core");
-      return fill(out, storage, PLOME_STATUS_PANIC);
-    }
-    TokenBuffer input(std::move(tokens));
-    Arena arena;
-    Expansion expansion = plomeable_derive(arena, input);
-    if (expansion.panic) {
-      append(storage->message, *expansion.panic);
-      return fill(out, storage, PLOME_STATUS_PANIC);
-    }
-    write_output(arena, expansion.tokens, *storage);
-    fill(out, storage, PLOME_STATUS_TOKENS);
-  } catch (const std::bad_alloc&) {
-    fail_without_allocating(out, storage, "plome-derive: out of memory");
-  } catch (...) {
-    fail_without_allocating(out, storage, "plome-derive: internal error in the C++ core");
+  memset(out, 0, sizeof(*out));
+  out->status = PLOME_STATUS_OUT_OF_MEMORY;
+  void* place = malloc(sizeof(Arena));
+  if (!place) return;
+  Arena* arena = new (place) Arena;
+  // Nothing between here and the jump has a destructor to run: the core's objects are all
+  // trivially destructible, and the arena, which frees their memory, is released below.
+  jmp_buf exhausted;
+  if (setjmp(exhausted) != 0) {
+    free_arena(arena);
+    memset(out, 0, sizeof(*out));
+    out->status = PLOME_STATUS_OUT_OF_MEMORY;
+    return;
   }
+  arena->on_exhausted(jump_out_of_memory, &exhausted);
+  expand(*arena, records, count, text, text_len, out);
+  arena->on_exhausted(nullptr, nullptr);
+  out->owner = arena;
 }
 
 extern "C" void plome_output_free(PlomeOutput* out) {
-  delete static_cast<OutputStorage*>(out->owner);
+  if (out->owner) free_arena(static_cast<Arena*>(out->owner));
   out->owner = nullptr;
 }

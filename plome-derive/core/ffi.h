@@ -3,8 +3,8 @@
 // The Rust side flattens the item's token stream into an array of PlomeInToken (groups as an
 // Open record, their contents, and a Close record) plus one blob of texts. Record #i's span is
 // span handle i (see token.h). The core answers with PlomeOutToken records that either copy an
-// input token (by its record index) or describe a new one. Nothing is kept between calls; every
-// exception is caught on this side of the boundary.
+// input token (by its record index) or describe a new one. Nothing is kept between calls, and no
+// failure crosses the boundary: each comes back as a status.
 #pragma once
 
 #include <stddef.h>
@@ -50,6 +50,7 @@ typedef struct PlomeOutToken {
 enum {
   PLOME_STATUS_TOKENS = 0,  // tokens/text hold the derive's output
   PLOME_STATUS_PANIC = 1,   // message holds the text the Rust side must panic with
+  PLOME_STATUS_OUT_OF_MEMORY = 2,  // memory ran out; nothing else is set
 };
 
 typedef struct PlomeOutput {
@@ -64,7 +65,7 @@ typedef struct PlomeOutput {
   void* owner;  // released by plome_output_free
 } PlomeOutput;
 
-// Runs the whole derive on one item. Always fills *out; never throws.
+// Runs the whole derive on one item. Always fills *out.
 void plome_derive_expand(const PlomeInToken* tokens, size_t token_count, const char* text, size_t text_len,
                          PlomeOutput* out);
 

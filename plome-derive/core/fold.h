@@ -13,7 +13,6 @@ namespace plome {
 class Fold {
  public:
   explicit Fold(Arena& arena) : arena_(arena) {}
-  virtual ~Fold() = default;
 
   // Calls the hook of the node's kind.
   const Node* fold(const Node& node);
@@ -22,6 +21,11 @@ class Fold {
 #include "syntax_kind.def"
 
   Arena& arena() { return arena_; }
+
+ protected:
+  // Not virtual: a folder is never destroyed through this base, and a virtual destructor would
+  // bring a deleting destructor that needs the C++ runtime's operator delete.
+  ~Fold() = default;
 
  private:
   Arena& arena_;

@@ -8,9 +8,9 @@
 namespace plome {
 
 Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
-  Analysis analysis;
-  std::string_view panic;
-  if (!analyze(arena, item, &analysis, &panic)) return Expansion{{}, panic};
+  Analysis analysis(arena);
+  Str panic;
+  if (!analyze(arena, item, &analysis, &panic)) return Expansion{Vec<Token>(arena), panic};
   TokenBuilder out(arena);
   // An impl is about 150 tokens plus a few per field.
   out.reserve(192);
@@ -18,14 +18,14 @@ Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
     case Form::LifetimeFree: emit_lifetime_free(analysis, out); break;
     case Form::Rejected:
       append_compile_errors(
-          Error::at(analysis.generics_span, "derive(Plomeable) cannot have multiple lifetime parameters"), out);
+          Error::at(arena, analysis.generics_span, "derive(Plomeable) cannot have multiple lifetime parameters"), out);
       break;
     case Form::Manual:
-      if (!emit_manual(arena, analysis, out, &panic)) return Expansion{{}, panic};
+      if (!emit_manual(arena, analysis, out, &panic)) return Expansion{Vec<Token>(arena), panic};
       break;
     case Form::Automatic: emit_automatic(analysis, out); break;
   }
-  return Expansion{out.take(), std::nullopt};
+  return Expansion{out.take(), kNone};
 }
 
 }  // namespace plome

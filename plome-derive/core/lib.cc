@@ -6,13 +6,13 @@
 
 namespace plome {
 
-Expansion plomeable_derive(Arena& arena, const TokenBuffer& input) {
-  Error error;
-  const Node* item = parse_derive_input(arena, Cursor::over(input), &error);
+Expansion plomeable_derive(Arena& arena, Cursor input) {
+  Error error(arena);
+  const Node* item = parse_derive_input(arena, input, &error);
   if (!item) {
     TokenBuilder out(arena);
     append_compile_errors(error, out);
-    return Expansion{out.take(), std::nullopt};
+    return Expansion{out.take(), kNone};
   }
   return plomeable_derive_impl(arena, *item);
 }

@@ -1,6 +1,6 @@
 #include "syntax.h"
 
-#include <cstring>
+#include <string.h>
 
 namespace plome {
 
@@ -20,7 +20,7 @@ const Token* Node::first_token() const {
 
 const Node* make_node(Arena& arena, NodeKind kind, const Element* children, size_t count) {
   Element* copy = arena.make_array<Element>(count);
-  if (count) std::memcpy(static_cast<void*>(copy), children, count * sizeof(Element));
+  if (count) memcpy(static_cast<void*>(copy), children, count * sizeof(Element));
   Node* node = arena.make_array<Node>(1);
   node->kind = kind;
   node->count = static_cast<uint32_t>(count);

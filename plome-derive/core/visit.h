@@ -10,13 +10,17 @@ namespace plome {
 
 class Visit {
  public:
-  virtual ~Visit() = default;
 
   // Calls the hook of the node's kind.
   void visit(const Node& node);
 
 #define PLOME_NODE(Name) virtual void visit_##Name(const Node& node);
 #include "syntax_kind.def"
+
+ protected:
+  // Not virtual: a walker is never destroyed through this base, and a virtual destructor would
+  // bring a deleting destructor that needs the C++ runtime's operator delete.
+  ~Visit() = default;
 };
 
 // Visits every child node of `node`, in order.

@@ -14,6 +14,7 @@ pub(crate) const PLOME_COPY: u8 = 5;
 
 const PLOME_STATUS_TOKENS: i32 = 0;
 const PLOME_STATUS_PANIC: i32 = 1;
+const PLOME_STATUS_OUT_OF_MEMORY: i32 = 2;
 
 #[repr(C)]
 pub(crate) struct PlomeInToken {
@@ -126,6 +127,7 @@ impl Expansion {
                     raw.message_len,
                 ))
                 .into_owned()),
+                PLOME_STATUS_OUT_OF_MEMORY => Err("plome-derive: out of memory".to_string()),
                 status => Err(format!(
                     "plome-derive: the core answered with unknown status {status}"
                 )),

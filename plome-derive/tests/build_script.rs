@@ -93,7 +93,6 @@ const APPLE_CLANG: &str = "Apple clang version 15.0.0 (clang-1500.0.40.1)";
 const LINK: &[&str] = &[
     "cargo:rustc-link-search=native=$OUT",
     "cargo:rustc-link-lib=static=plome_core",
-    "cargo:rustc-link-lib=stdc++",
 ];
 
 const CASES: &[Case] = &[
@@ -104,7 +103,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "c++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -116,7 +115,7 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("CXX", "ccache clang++"), ("CXXFLAGS", "-g  -march=native"), ("AR", "llvm-ar")],
         calls: &[
-            "ccache clang++ -O1 -std=c++17 -Wall -Wextra -fPIC -g -march=native -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "ccache clang++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -g -march=native -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -128,7 +127,7 @@ const CASES: &[Case] = &[
         version: APPLE_CLANG,
         vars: &[],
         calls: &[
-            "c++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -141,7 +140,7 @@ const CASES: &[Case] = &[
         vars: &[],
         calls: &[
             "cl.exe",
-            "cl.exe /O2 /nologo /std:c++17 /W3 /MD /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
+            "cl.exe /O2 /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MD /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
             "lib.exe",
             "lib.exe /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core_0.obj",
         ],
@@ -155,7 +154,7 @@ const CASES: &[Case] = &[
         vars: &[("CARGO_CFG_TARGET_FEATURE", "crt-static,sse2")],
         calls: &[
             "clang-cl",
-            "clang-cl /O2 /nologo /std:c++17 /W3 /MT /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
+            "clang-cl /O2 /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MT /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
             "llvm-lib /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core_0.obj",
         ],
         link: LINK,
@@ -167,7 +166,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "g++ -O1 -std=c++17 -Wall -Wextra -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "g++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -179,8 +178,8 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("NUM_JOBS", "2")],
         calls: &[
-            "c++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
-            "c++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_1.cc -o $OUT/plome_core_1.o",
+            "c++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_1.cc -o $OUT/plome_core_1.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o $OUT/plome_core_1.o",
         ],
         link: LINK,
@@ -197,7 +196,7 @@ const CASES: &[Case] = &[
             ("HOST_CXXFLAGS", "-g"),
         ],
         calls: &[
-            "g++ -O1 -std=c++17 -Wall -Wextra -fPIC -g -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "g++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -g -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -215,7 +214,7 @@ const CASES: &[Case] = &[
             ("AR_x86_64_unknown_linux_gnu", "llvm-ar"),
         ],
         calls: &[
-            "clang++ -O1 -std=c++17 -Wall -Wextra -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "clang++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,

@@ -1,6 +1,6 @@
 //! Which C++ compiler and archiver build the core, and with which arguments.
 //!
-//! The tools are found the way C and C++ build steps of Rust crates usually find them: the most
+//! The tools are found by the convention Rust build scripts follow for C and C++: the most
 //! specific environment variable first (`CXX_<target>`, `CXX_<target with _>`, `HOST_CXX` or
 //! `TARGET_CXX`, then `CXX`; the same for `CXXFLAGS` and `AR`), then the platform's default. A
 //! value may carry arguments (`ccache g++`, `g++ -m64`). The proc macro runs inside the compiler,

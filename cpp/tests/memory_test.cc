@@ -14,6 +14,12 @@
 #include "ffi.h"
 #include "vec.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer, malloc answers a request it cannot meet with null, as the C library
+// does, instead of stopping the process.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 namespace plome {
 namespace {
 
@@ -95,9 +101,6 @@ size_t address_space_in_use() {
 // the out-of-memory status, with nothing else set; the failed call gives its memory back, so a
 // small item expands right after it under the same limit.
 TEST(OutOfMemoryTest, TheBoundaryAnswersWithAStatusWhenMallocFails) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer's allocator stops the process instead of failing";
-#endif
   const Records large = wide_struct(600000);  // 2.4 million tokens: over 90 MiB of tokens alone
   const Records small = wide_struct(10);
   auto child = [&] {

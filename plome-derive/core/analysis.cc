@@ -43,17 +43,14 @@ void collect_where_predicates(const Node* where_clause, Analysis& a) {
 }
 
 // `P: 'static`, parsed like any predicate. P is the input's own token, keeping its span; the
-// tokens live in the arena as long as the nodes that point at them.
+// builder's tokens live in the arena, as long as the nodes that point at them.
 const Node* static_bound(Arena& arena, const Token& param_name, Str* panic) {
   TokenBuilder b(arena);
   b.token(param_name);
   b.punct(":");
   b.lifetime("'static");
-  const Vec<Token>& built = b.tokens();
-  Token* tokens = arena.make_array<Token>(built.size());
-  for (size_t i = 0; i < built.size(); ++i) tokens[i] = built[i];
   Error error(arena);
-  const Node* predicate = parse_where_predicate_tokens(arena, Cursor{tokens, tokens + built.size()}, &error);
+  const Node* predicate = parse_where_predicate_tokens(arena, Cursor::over(b.tokens()), &error);
   if (!predicate)
     *panic = arena.concat(
         {"internal error: the bound `", param_name.text, ": 'static` did not parse: ", error.messages[0].text});

@@ -66,11 +66,7 @@ void* Arena::reallocate(void* data, size_t old_bytes, size_t new_bytes, size_t a
   return moved;
 }
 
-Str Arena::copy_text(Str text) {
-  char* p = make_array<char>(text.size());
-  if (!text.empty()) memcpy(p, text.data(), text.size());
-  return Str(p, text.size());
-}
+Str Arena::copy_text(Str text) { return Str(copy_array(text.data(), text.size()), text.size()); }
 
 Str Arena::concat(std::initializer_list<Str> parts) {
   size_t size = 0;

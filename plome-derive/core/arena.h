@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <string.h>
 
 #include <initializer_list>
 #include <new>
@@ -51,6 +52,17 @@ class Arena {
     T* objects = static_cast<T*>(allocate(array_bytes(n, sizeof(T)), alignof(T)));
     for (size_t i = 0; i < n; ++i) new (objects + i) T;
     return objects;
+  }
+
+  // Copies of the `n` objects at `items`. They are trivially copyable, so copying their bytes
+  // makes the copies.
+  template <class T>
+  T* copy_array(const T* items, size_t n) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                  "the copies are made by copying bytes and never destroyed");
+    T* copies = static_cast<T*>(allocate(array_bytes(n, sizeof(T)), alignof(T)));
+    if (n) memcpy(static_cast<void*>(copies), items, n * sizeof(T));
+    return copies;
   }
 
   // n * size, or the exhausted handler when that overflows.

@@ -30,11 +30,7 @@ const Node* fold_children(Fold& folder, const Node& node) {
     rebuilt[i] = e.node ? Element{nullptr, folded} : e;
   }
   if (!rebuilt) return &node;
-  Node* copy = folder.arena().make_array<Node>(1);
-  copy->kind = node.kind;
-  copy->count = node.count;
-  copy->children = rebuilt;
-  return copy;
+  return folder.arena().make<Node>(node.kind, node.count, rebuilt);
 }
 
 }  // namespace plome

@@ -47,12 +47,10 @@ FieldTypes field_types(Arena& arena, const Analysis& analysis, const Node& ty, F
 }
 
 // Parses a field predicate's tokens as one where predicate. The parsed predicate points into its
-// tokens, so they are stored in the arena, which outlives the writing of the item.
+// tokens, which a builder keeps in the arena, so they outlive the writing of the item.
 const Node* parse_predicate(Arena& arena, const Vec<Token>& tokens, Str* panic) {
-  Token* stored = arena.make_array<Token>(tokens.size());
-  for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
   Error error(arena);
-  const Node* predicate = parse_where_predicate_tokens(arena, Cursor{stored, stored + tokens.size()}, &error);
+  const Node* predicate = parse_where_predicate_tokens(arena, Cursor::over(tokens), &error);
   if (!predicate) {
     Str what = "internal error: a field predicate does not parse";
     *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});

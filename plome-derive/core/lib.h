@@ -11,7 +11,8 @@
 namespace plome {
 
 // What one invocation hands back: the output tokens, or the message of a panic (a union, or an
-// internal consistency failure), which the Rust side raises. Both live in the invocation's arena.
+// internal consistency failure), which the Rust side raises. The tokens and their texts live in
+// the invocation's arena, and so does the message unless it is a string literal.
 struct Expansion {
   Vec<Token> tokens;
   Opt<Str> panic;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <string.h>
 
 #include <new>
 #include <type_traits>
@@ -82,11 +83,11 @@ class Vec {
     for (size_t i = 0; i < n; ++i) new (data() + i) T(value);
     s_.size = n;
   }
-  // Appends copies of [first, last).
+  // Appends copies of [first, last), made by copying their bytes.
   void append(const T* first, const T* last) {
     size_t n = static_cast<size_t>(last - first);
     reserve(s_.size + n);
-    for (size_t i = 0; i < n; ++i) new (data() + s_.size + i) T(first[i]);
+    if (n) memcpy(static_cast<void*>(data() + s_.size), first, n * sizeof(T));
     s_.size += n;
   }
 

@@ -154,3 +154,30 @@ unsafe fn borrow<'a, T>(ptr: *const T, len: usize) -> &'a [T] {
         slice::from_raw_parts(ptr, len)
     }
 }
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    // The core answers running out of memory with a bare status; the message is this side's.
+    #[test]
+    fn out_of_memory_status_is_the_out_of_memory_panic() {
+        let expansion = Expansion {
+            raw: PlomeOutput {
+                status: PLOME_STATUS_OUT_OF_MEMORY,
+                tokens: ptr::null(),
+                token_count: 0,
+                text: ptr::null(),
+                text_len: 0,
+                symbol_count: 0,
+                message: ptr::null(),
+                message_len: 0,
+                owner: ptr::null_mut(),
+            },
+        };
+        assert_eq!(
+            expansion.result().err().as_deref(),
+            Some("plome-derive: out of memory")
+        );
+    }
+}

@@ -57,11 +57,16 @@ fn main() {
     for (unity, child) in running {
         let failure = finish(child);
         if let Some(stderr) = failure {
-            eprint!("{stderr}");
-            // The unit's own check, or the compiler rejecting the flag that asks for C++17.
-            if stderr.to_ascii_lowercase().contains("c++17") {
+            // The unit's own check, or the compiler rejecting the flag that asks for C++17: that
+            // line says it all, the errors after it only follow from it.
+            let not_cxx17 = stderr
+                .lines()
+                .find(|l| l.to_ascii_lowercase().contains("c++17"));
+            if let Some(line) = not_cxx17 {
+                eprintln!("{line}");
                 fail(&tools.not_cxx17());
             }
+            eprint!("{stderr}");
             fail(&format!(
                 "compiling {unity} with `{}` failed",
                 tools.compiler.describe()

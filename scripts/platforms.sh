@@ -21,7 +21,8 @@ fi
 
 for variant in "${variants[@]}"; do
   IFS='|' read -r name cxx cxxflags <<<"$variant"
-  dir="target/platforms/${name//[^a-z+]/-}"
+  # Absolute: the build script, and ccache under it, run in the crate's own directory.
+  dir="$PWD/target/platforms/${name//[^a-z+]/-}"
   log="$dir.log"
   mkdir -p "$dir"
   echo "-- $name"

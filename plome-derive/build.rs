@@ -6,14 +6,17 @@
 //! side), and the script itself is plain loops over std, with few generic instantiations for
 //! the compiler to make.
 
+#[path = "build/platform.rs"]
+mod platform;
 #[path = "build/toolchain.rs"]
 mod toolchain;
 
+use platform::Platform;
 use std::env;
 use std::fs;
 use std::path::Path;
-use std::process::{Child, Command, Stdio};
-use toolchain::{fail, Platform, Toolchain};
+use std::process::{self, Child, Command, Stdio};
+use toolchain::Toolchain;
 
 const LIBRARY: &str = "plome_core";
 
@@ -189,4 +192,9 @@ fn finish(child: Child) -> Option<String> {
         }
     }
     None
+}
+
+fn fail(message: &str) -> ! {
+    eprintln!("error: {message}");
+    process::exit(1);
 }

@@ -43,17 +43,9 @@ fn main() {
         write_if_changed(&unity, unit);
         let object = format!("{out_dir}/{LIBRARY}_{i}.o");
         let mut command = Command::new(&cxx);
+        command.args(["-std=c++17", "-fPIC", OPT_LEVEL, "-Wall", "-Wextra", "-c"]);
         // The core needs no C++ runtime: no exceptions, no RTTI, and nothing to link.
-        command.args([
-            "-std=c++17",
-            "-fPIC",
-            OPT_LEVEL,
-            "-Wall",
-            "-Wextra",
-            "-fno-exceptions",
-            "-fno-rtti",
-            "-c",
-        ]);
+        command.args(["-fno-exceptions", "-fno-rtti"]);
         command.args(extra_flags.split_whitespace());
         command.args([unity.as_str(), "-o", object.as_str()]);
         let needs = "a C++17 compiler: install g++ or clang++";

@@ -23,8 +23,9 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 namespace plome {
 namespace {
 
-// Two Vecs growing in turn in one arena: neither may extend into storage the other took after
-// it, and pushing an element of the Vec itself survives the move to larger storage.
+// Two Vecs growing in turn in one arena, through the sizes kept in blocks and the large ones
+// that realloc resizes: neither may extend into storage the other took after it, and pushing an
+// element of the Vec itself survives the move to larger storage.
 TEST(ArenaTest, VecsGrowingInTurnKeepTheirElements) {
   Arena arena;
   Vec<uint32_t> a(arena), b(arena);
@@ -37,10 +38,10 @@ TEST(ArenaTest, VecsGrowingInTurnKeepTheirElements) {
     ASSERT_EQ(a[i], i);
     ASSERT_EQ(b[i], i / 2 + 7);
   }
-  Vec<uint32_t> c(arena);
+  Vec<uint64_t> c(arena);
   c.push_back(41);
-  for (int i = 0; i < 20; ++i) c.push_back(c[0]);
-  EXPECT_EQ(c.size(), 21u);
+  for (int i = 0; i < 5000; ++i) c.push_back(c[0]);
+  EXPECT_EQ(c.size(), 5001u);
   EXPECT_EQ(c.back(), 41u);
 }
 

@@ -9,6 +9,9 @@ namespace plome {
 namespace {
 
 constexpr size_t kBlockSize = 32 * 1024;
+// Allocations of at least this size are chunks of their own: a block is not wasted on them, and
+// a Vec that grows this large is resized by realloc instead of being copied into new storage.
+constexpr size_t kLargeBytes = kBlockSize / 4;
 
 uintptr_t align_up(uintptr_t at, size_t align) { return (at + align - 1) & ~(uintptr_t(align) - 1); }
 
@@ -20,6 +23,11 @@ Arena::~Arena() {
     free(last_);
     last_ = previous;
   }
+  while (newest_chunk_) {
+    Chunk* older = newest_chunk_->older;
+    free(newest_chunk_);
+    newest_chunk_ = older;
+  }
 }
 
 void Arena::exhausted() {
@@ -27,42 +35,55 @@ void Arena::exhausted() {
   abort();
 }
 
-size_t Arena::array_bytes(size_t n, size_t size) {
-  if (size != 0 && n > SIZE_MAX / size) exhausted();
-  return n * size;
-}
-
-void Arena::new_block(size_t bytes, size_t align) {
-  // Large requests get a block of their own so that one huge item does not waste a block.
-  if (bytes > SIZE_MAX - sizeof(Block) - align) exhausted();
-  size_t size = sizeof(Block) + (bytes + align > kBlockSize ? bytes + align : kBlockSize);
-  Block* block = static_cast<Block*>(malloc(size));
+// Only requests below kLargeBytes come here, so one block of kBlockSize holds any of them.
+void Arena::new_block() {
+  Block* block = static_cast<Block*>(malloc(sizeof(Block) + kBlockSize));
   if (!block) exhausted();
   block->previous = last_;
   last_ = block;
   cur_ = reinterpret_cast<char*>(block + 1);
-  end_ = reinterpret_cast<char*>(block) + size;
+  end_ = cur_ + kBlockSize;
+}
+
+void* Arena::resize_chunk(void* data, size_t bytes) {
+  if (bytes > SIZE_MAX - sizeof(Chunk)) exhausted();
+  Chunk* old = data ? static_cast<Chunk*>(data) - 1 : nullptr;
+  // On failure the old chunk is still in the list, and goes with the arena.
+  Chunk* chunk = static_cast<Chunk*>(realloc(old, sizeof(Chunk) + bytes));
+  if (!chunk) exhausted();
+  if (!old) {
+    chunk->newer = nullptr;
+    chunk->older = newest_chunk_;
+  }
+  if (chunk->older) chunk->older->newer = chunk;
+  if (chunk->newer)
+    chunk->newer->older = chunk;
+  else
+    newest_chunk_ = chunk;
+  return chunk + 1;
 }
 
 void* Arena::allocate(size_t bytes, size_t align) {
+  if (bytes >= kLargeBytes) return resize_chunk(nullptr, bytes);
   uintptr_t aligned = align_up(reinterpret_cast<uintptr_t>(cur_), align);
   uintptr_t end = reinterpret_cast<uintptr_t>(end_);
   if (cur_ == nullptr || aligned > end || bytes > end - aligned) {
-    new_block(bytes, align);
+    new_block();
     aligned = align_up(reinterpret_cast<uintptr_t>(cur_), align);
   }
   cur_ = reinterpret_cast<char*>(aligned + bytes);
   return reinterpret_cast<void*>(aligned);
 }
 
-void* Arena::reallocate(void* data, size_t old_bytes, size_t new_bytes, size_t align) {
+void* Arena::reallocate(void* data, size_t allocated_bytes, size_t used_bytes, size_t new_bytes, size_t align) {
+  if (allocated_bytes >= kLargeBytes) return resize_chunk(data, new_bytes);
   char* at = static_cast<char*>(data);
-  if (at && at + old_bytes == cur_ && new_bytes <= static_cast<size_t>(end_ - at)) {
+  if (at && at + allocated_bytes == cur_ && new_bytes < kLargeBytes && new_bytes <= static_cast<size_t>(end_ - at)) {
     cur_ = at + new_bytes;
     return data;
   }
   void* moved = allocate(new_bytes, align);
-  if (old_bytes) memcpy(moved, data, old_bytes);
+  if (used_bytes) memcpy(moved, data, used_bytes);
   return moved;
 }
 

@@ -1,6 +1,7 @@
 // A bump allocator that owns everything the core makes during one derive invocation: syntax
-// nodes, tokens, texts and the storage of every Vec. It takes its memory from malloc in blocks
-// and holds only trivially destructible objects, so dropping the arena frees it all at once.
+// nodes, tokens, texts and the storage of every Vec. It takes its memory from malloc in blocks,
+// and a large allocation as a chunk of its own that grows with realloc; it holds only trivially
+// destructible objects, so dropping the arena frees it all at once.
 #pragma once
 
 #include <stddef.h>
@@ -31,17 +32,19 @@ class Arena {
     handler_context_ = context;
   }
 
-  // `bytes` of storage aligned to `align` (a power of two).
+  // `bytes` of storage aligned to `align`, a power of two no larger than max_align_t's.
   void* allocate(size_t bytes, size_t align);
-  // The storage at `data`, allocated from this arena with `old_bytes`, grown to `new_bytes`:
-  // extended where it lies when it is the arena's latest allocation and the block has room,
-  // otherwise copied to new storage (the old stays valid until the arena goes).
-  void* reallocate(void* data, size_t old_bytes, size_t new_bytes, size_t align);
+  // The storage at `data`, allocated from this arena with `allocated_bytes` of which the first
+  // `used_bytes` are kept, grown to `new_bytes`: a large chunk is resized by realloc; other
+  // storage is extended where it lies when it is the arena's latest allocation and the block
+  // has room, otherwise copied to new storage (the old stays valid until the arena goes).
+  void* reallocate(void* data, size_t allocated_bytes, size_t used_bytes, size_t new_bytes, size_t align);
 
   // One object, constructed from `args` (braces, so that aggregates are made too).
   template <class T, class... Args>
   T* make(Args&&... args) {
     static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+    static_assert(alignof(T) <= alignof(max_align_t), "the arena aligns no further");
     return new (allocate(sizeof(T), alignof(T))) T{static_cast<Args&&>(args)...};
   }
 
@@ -49,6 +52,7 @@ class Arena {
   template <class T>
   T* make_array(size_t n) {
     static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+    static_assert(alignof(T) <= alignof(max_align_t), "the arena aligns no further");
     T* objects = static_cast<T*>(allocate(array_bytes(n, sizeof(T)), alignof(T)));
     for (size_t i = 0; i < n; ++i) new (objects + i) T;
     return objects;
@@ -65,8 +69,12 @@ class Arena {
     return copies;
   }
 
-  // n * size, or the exhausted handler when that overflows.
-  size_t array_bytes(size_t n, size_t size);
+  // n * size, or the exhausted handler when that overflows. Inline, so that the division is by
+  // a constant wherever the size is one.
+  size_t array_bytes(size_t n, size_t size) {
+    if (size != 0 && n > static_cast<size_t>(-1) / size) exhausted();
+    return n * size;
+  }
 
   // A copy of `text` that lives as long as the arena.
   Str copy_text(Str text);
@@ -79,10 +87,18 @@ class Arena {
   struct Block {
     Block* previous;
   };
+  // A large allocation's header: the chunks form a list that realloc can move them within.
+  struct alignas(alignof(max_align_t)) Chunk {
+    Chunk* newer;
+    Chunk* older;
+  };
   [[noreturn]] void exhausted();
-  void new_block(size_t bytes, size_t align);
+  void new_block();
+  // A new chunk for a null `data`, else the chunk of `data` resized.
+  void* resize_chunk(void* data, size_t bytes);
 
   Block* last_ = nullptr;
+  Chunk* newest_chunk_ = nullptr;
   char* cur_ = nullptr;
   char* end_ = nullptr;
   ExhaustedHandler handler_ = nullptr;

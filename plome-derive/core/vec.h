@@ -31,6 +31,7 @@ template <class T>
 class Vec {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                 "a Vec moves its elements by copying their bytes and never destroys them");
+  static_assert(alignof(T) <= alignof(max_align_t), "the arena aligns no further");
 
  public:
   explicit Vec(Arena& arena) : s_{&arena, nullptr, 0, 0} {}
@@ -58,14 +59,14 @@ class Vec {
   void reserve(size_t n) {
     if (n > s_.capacity) grow(s_, n, sizeof(T), alignof(T));
   }
-  // The old storage stays valid in the arena, so `value` may be an element of this Vec.
+  // `value` may be an element of this Vec.
   void push_back(const T& value) {
-    if (s_.size == s_.capacity) grow(s_, s_.size + 1, sizeof(T), alignof(T));
+    if (s_.size == s_.capacity) return push_back_grown(T(value));
     new (data() + s_.size) T(value);
     ++s_.size;
   }
   void push_back(T&& value) {
-    if (s_.size == s_.capacity) grow(s_, s_.size + 1, sizeof(T), alignof(T));
+    if (s_.size == s_.capacity) return push_back_grown(T(move(value)));
     new (data() + s_.size) T(move(value));
     ++s_.size;
   }
@@ -77,13 +78,13 @@ class Vec {
     for (size_t i = s_.size; i < n; ++i) new (data() + i) T();
     s_.size = n;
   }
-  void assign(size_t n, const T& value) {
+  void assign(size_t n, T value) {
     clear();
     reserve(n);
     for (size_t i = 0; i < n; ++i) new (data() + i) T(value);
     s_.size = n;
   }
-  // Appends copies of [first, last), made by copying their bytes.
+  // Appends copies of [first, last), which must not lie in this Vec, made by copying their bytes.
   void append(const T* first, const T* last) {
     size_t n = static_cast<size_t>(last - first);
     reserve(s_.size + n);
@@ -92,6 +93,14 @@ class Vec {
   }
 
  private:
+  // Growing may move the storage, and free it where realloc moves a large chunk: `value` is a
+  // copy taken before, since the argument may have been one of the elements.
+  void push_back_grown(T value) {
+    grow(s_, s_.size + 1, sizeof(T), alignof(T));
+    new (data() + s_.size) T(move(value));
+    ++s_.size;
+  }
+
   VecStorage s_;
 };
 

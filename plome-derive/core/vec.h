@@ -26,6 +26,9 @@ struct VecStorage {
 // Makes room for at least `needed` elements of `elem_size` bytes: the capacity at least
 // doubles, so that a run of push_back costs amortised constant time.
 void grow(VecStorage& storage, size_t needed, size_t elem_size, size_t elem_align);
+// Grows a full Vec and appends a copy of the element at `value`, which may be one of its own:
+// growing may move the storage, and free it where realloc moves a large chunk.
+void grow_and_push(VecStorage& storage, const void* value, size_t elem_size, size_t elem_align);
 
 template <class T>
 class Vec {
@@ -59,14 +62,14 @@ class Vec {
   void reserve(size_t n) {
     if (n > s_.capacity) grow(s_, n, sizeof(T), alignof(T));
   }
-  // `value` may be an element of this Vec.
+  // `value` may be an element of this Vec. A full Vec takes the copy by its bytes.
   void push_back(const T& value) {
-    if (s_.size == s_.capacity) return push_back_grown(T(value));
+    if (s_.size == s_.capacity) return grow_and_push(s_, &value, sizeof(T), alignof(T));
     new (data() + s_.size) T(value);
     ++s_.size;
   }
   void push_back(T&& value) {
-    if (s_.size == s_.capacity) return push_back_grown(T(move(value)));
+    if (s_.size == s_.capacity) return grow_and_push(s_, &value, sizeof(T), alignof(T));
     new (data() + s_.size) T(move(value));
     ++s_.size;
   }
@@ -93,14 +96,6 @@ class Vec {
   }
 
  private:
-  // Growing may move the storage, and free it where realloc moves a large chunk: `value` is a
-  // copy taken before, since the argument may have been one of the elements.
-  void push_back_grown(T value) {
-    grow(s_, s_.size + 1, sizeof(T), alignof(T));
-    new (data() + s_.size) T(move(value));
-    ++s_.size;
-  }
-
   VecStorage s_;
 };
 

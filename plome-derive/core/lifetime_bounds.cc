@@ -27,8 +27,8 @@ struct Bounded {
 };
 
 // Parses built tokens with one grammar rule. The parsed node points into its tokens, which a
-// builder keeps in the arena, so they outlive the writing of the item. Returns nullptr with *panic set when they do not parse, which the
-// tokens of valid input never do.
+// builder keeps in the arena, so they outlive the writing of the item. Returns nullptr with
+// *panic set when they do not parse, which the tokens of valid input never do.
 const Node* parse_built(Arena& arena, const Vec<Token>& tokens, bool (*rule)(Parser&),
                         Str* panic) {
   Error error(arena);

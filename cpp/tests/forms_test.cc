@@ -14,6 +14,7 @@
 #include "lib.h"
 #include "parser.h"
 #include "render_text.h"
+#include "str_ostream.h"
 
 namespace plome {
 namespace {
@@ -21,14 +22,14 @@ namespace {
 // One derive invocation on Rust source.
 class Derive {
  public:
-  explicit Derive(std::string_view source) : input_(lexer::lex(source)) {
+  explicit Derive(std::string_view source)
+      : input_(lexer::lex(source)), expansion_(plomeable_derive(arena_, Cursor::over(input_.tokens))) {
     EXPECT_TRUE(input_.ok()) << source;
-    expansion_ = plomeable_derive(arena_, input_.tokens);
     EXPECT_FALSE(expansion_.panic) << *expansion_.panic;
   }
 
   std::string text() const { return render_tokens(expansion_.tokens); }
-  const std::vector<Token>& tokens() const { return expansion_.tokens; }
+  const Vec<Token>& tokens() const { return expansion_.tokens; }
   const Token& input(size_t i) const { return input_.tokens.tokens()[i]; }
 
  private:
@@ -435,11 +436,11 @@ TEST(FormManual, DepthOneThroughout) {
 TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
   lexer::LexResult input = lexer::lex("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);");
   Arena arena;
-  Error error;
+  Error error(arena);
   const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), &error);
   ASSERT_NE(item, nullptr);
-  Analysis analysis;
-  std::string_view panic;
+  Analysis analysis(arena);
+  Str panic;
   ASSERT_TRUE(analyze(arena, *item, &analysis, &panic)) << panic;
   ASSERT_EQ(analysis.field_usage.size(), 2u);
 
@@ -460,7 +461,7 @@ TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
 // Tokens copied from the input keep its spans; tokens the templates write carry the call site,
 // except the `::` and `core` that start a `::core` path, which resolve at the mixed site.
 void expect_spans(const Derive& d, size_t core_paths) {
-  const std::vector<Token>& out = d.tokens();
+  const Vec<Token>& out = d.tokens();
   size_t mixed = 0;
   for (size_t i = 0; i < out.size(); ++i) {
     const Token& t = out[i];

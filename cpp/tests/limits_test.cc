@@ -63,8 +63,8 @@ void derive_into(Outcome* out) {
     return;
   }
   Arena arena;
-  Expansion expansion = plomeable_derive(arena, lexed.tokens);
-  if (expansion.panic) out->panic = *expansion.panic;
+  Expansion expansion = plomeable_derive(arena, Cursor::over(lexed.tokens));
+  if (expansion.panic) out->panic = std::string(*expansion.panic);
   out->output_tokens = expansion.tokens.size();
   out->text = render_tokens(expansion.tokens);
 }
@@ -149,9 +149,9 @@ struct ParseFailure {
 void parse_into(ParseFailure* f) {
   lexer::LexResult lexed = lexer::lex(f->source);
   Arena arena;
-  Error error;
+  Error error(arena);
   if (parse_derive_input(arena, Cursor::over(lexed.tokens), &error)) return;
-  f->message = error.messages[0].text;
+  f->message = std::string(error.messages[0].text);
   f->token = error.messages[0].start & kSpanIndexMask;
 }
 

@@ -85,7 +85,7 @@ std::string shape(const char* source) {
   std::unique_ptr<testing::SourceTokens> input = testing::tokens_of(source);
   if (!input->error.empty()) return "lex error: " + input->error;
   Arena arena;
-  Error error;
+  Error error(arena);
   const Node* node = parse_all(arena, Cursor::over(input->tokens), parse_expr, &error);
   if (!node) return "error: " + std::string(error.messages[0].text);
   std::string out;
@@ -167,7 +167,7 @@ class DeepInput {
   std::string parse(bool (*rule)(Parser&)) {
     TokenBuffer tokens = tokens_.finish();
     Arena arena;
-    Error error;
+    Error error(arena);
     return parse_all(arena, Cursor::over(tokens), rule, &error) ? "ok" : std::string(error.messages[0].text);
   }
 

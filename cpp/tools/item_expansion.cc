@@ -33,7 +33,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
   std::vector<uint32_t> origin;
   TokenBuffer input = item_tokens(file.tokens, item, &origin);
   ItemExpansion result;
-  Error error;
+  Error error(arena);
   const Node* parsed = parse_derive_input(arena, Cursor::over(input), &error);
   if (!parsed) {
     result.outcome = Outcome::ParseError;
@@ -43,7 +43,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
   }
   Expansion expansion = plomeable_derive_impl(arena, *parsed);
   if (expansion.panic) {
-    std::string_view panic = *expansion.panic;
+    std::string_view panic(*expansion.panic);
     bool union_panic = item.kind == ItemKind::Union && panic.size() >= kUnionPanicEnd.size() &&
                        panic.compare(panic.size() - kUnionPanicEnd.size(), kUnionPanicEnd.size(), kUnionPanicEnd) == 0;
     result.outcome = union_panic ? Outcome::UnionPanic : Outcome::Panic;
@@ -61,7 +61,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
     result.messages.push_back({"a union was expanded instead of refused", file.positions[item.keyword]});
     return result;
   }
-  result.tokens = std::move(expansion.tokens);
+  result.tokens.assign(expansion.tokens.begin(), expansion.tokens.end());
   return result;
 }
 

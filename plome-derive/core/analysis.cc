@@ -12,11 +12,11 @@ namespace plome {
 
 namespace {
 
-constexpr std::string_view kManualProof = "prove_covariance_manually";
-constexpr std::string_view kMultipleLifetimes = "derive(Plomeable) cannot have multiple lifetime parameters";
+constexpr Str kManualProof = "prove_covariance_manually";
+constexpr Str kMultipleLifetimes = "derive(Plomeable) cannot have multiple lifetime parameters";
 // The manual form's checks borrow every field, and a reference to a field of a packed struct
 // may be unaligned (E0793 in code the user cannot change).
-constexpr std::string_view kPackedManual =
+constexpr Str kPackedManual =
     "derive(Plomeable) cannot prove the fields of a packed struct: #[plome(prove_covariance_manually)] borrows "
     "each field, and a field of a packed struct may be unaligned";
 
@@ -34,7 +34,7 @@ void collect_impl_params(Arena& arena, const Node* generics, Analysis& a) {
 
 // Step 2: every parameter is an argument of the self and output types; the type parameters
 // are also held to `'static`. Step 1 makes nothing else, so the panic guards a broken invariant.
-bool collect_type_param_names(Analysis& a, std::string_view* panic) {
+bool collect_type_param_names(Analysis& a, Str* panic) {
   for (const Node* param : a.impl_params) {
     if (!param->is(NodeKind::TypeParam) && !param->is(NodeKind::ConstParam)) {
       *panic = "internal error: entered unreachable code";
@@ -55,17 +55,14 @@ void collect_where_predicates(const Node* where_clause, Analysis& a) {
 }
 
 // `P: 'static`, parsed like any predicate. P is the input's own token, keeping its span; the
-// tokens live in the arena as long as the nodes that point at them.
-const Node* static_bound(Arena& arena, const Token& param_name, std::string_view* panic) {
+// builder's tokens live in the arena, as long as the nodes that point at them.
+const Node* static_bound(Arena& arena, const Token& param_name, Str* panic) {
   TokenBuilder b(arena);
   b.token(param_name);
   b.punct(":");
   b.lifetime("'static");
-  const std::vector<Token>& built = b.tokens();
-  Token* tokens = arena.make_array<Token>(built.size());
-  for (size_t i = 0; i < built.size(); ++i) tokens[i] = built[i];
-  Error error;
-  const Node* predicate = parse_where_predicate_tokens(arena, Cursor{tokens, tokens + built.size()}, &error);
+  Error error(arena);
+  const Node* predicate = parse_where_predicate_tokens(arena, Cursor::over(b.tokens()), &error);
   if (!predicate)
     *panic = arena.concat(
         {"internal error: the bound `", param_name.text, ": 'static` did not parse: ", error.messages[0].text});
@@ -73,7 +70,7 @@ const Node* static_bound(Arena& arena, const Token& param_name, std::string_view
 }
 
 // Step 4.
-bool make_static_bounds(Arena& arena, Analysis& a, std::string_view* panic) {
+bool make_static_bounds(Arena& arena, Analysis& a, Str* panic) {
   for (const Token* name : a.type_param_names) {
     const Node* predicate = static_bound(arena, *name, panic);
     if (!predicate) return false;
@@ -83,22 +80,22 @@ bool make_static_bounds(Arena& arena, Analysis& a, std::string_view* panic) {
 }
 
 // Step 5: the first lifetime parameter's name, or the name no written lifetime bears.
-std::string_view item_lt_name(const Node* generics) {
-  std::vector<const Node*> lts = lifetime_params(generics);
+Str item_lt_name(Arena& arena, const Node* generics) {
+  Vec<const Node*> lts = lifetime_params(arena, generics);
   return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
 }
 
 // The impl is for the item at `'static` and its `Output` for the item at {LT}: bounds that name
 // the item's lifetime are restated for both. Items without a lifetime parameter have none.
 bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* where_clause, Analysis& a,
-                             std::string_view* panic) {
-  BoundsAtBothLifetimes restated;
+                             Str* panic) {
+  BoundsAtBothLifetimes restated(arena);
   if (!restate_bounds(arena, a.lt_name, a.lt, a.lt2, generics, where_clause, a.impl_params, a.where_predicates,
                       &restated, panic))
     return false;
-  a.impl_params = std::move(restated.impl_params);
-  a.where_predicates = std::move(restated.where_predicates);
-  a.lt_bounds = std::move(restated.tail);
+  a.impl_params = move(restated.impl_params);
+  a.where_predicates = move(restated.where_predicates);
+  a.lt_bounds = move(restated.tail);
   return true;
 }
 
@@ -112,14 +109,14 @@ size_t declarations_depth(const Node* generics, const Node* where_clause) {
 }
 
 // Step 8: a union stops the invocation here, before the lifetimes are counted.
-bool build_view(Arena& arena, const Node& item, Analysis& a, std::string_view* panic) {
-  std::string_view error;
-  std::optional<StructureView> view = build_structure(arena, item, &error);
+bool build_view(Arena& arena, const Node& item, Analysis& a, Str* panic) {
+  Str error;
+  Opt<StructureView> view = build_structure(arena, item, &error);
   if (!view) {
     *panic = arena.concat({"the structure walker could not build its view of the item: Error(\"", error, "\")"});
     return false;
   }
-  a.structure = std::move(*view);
+  a.structure = move(*view);
   bind_all(a.structure, BindingStyle::ByValue);
   return true;
 }
@@ -135,7 +132,7 @@ void check_fields(Analysis& a) {
   }
 }
 
-bool make_lt(Arena& arena, std::string_view text, LifetimeText* lt, std::string_view* panic) {
+bool make_lt(Arena& arena, Str text, LifetimeText* lt, Str* panic) {
   if (!is_lifetime_text(text)) {
     *panic = arena.concat({"\"", text, "\" is not a valid lifetime"});
     return false;
@@ -145,10 +142,10 @@ bool make_lt(Arena& arena, std::string_view text, LifetimeText* lt, std::string_
 }
 
 // Step 10: {LT} has n underscores, {LT2} one more, so neither is declared by any binder.
-bool make_fresh_lts(Arena& arena, Analysis& a, std::string_view* panic) {
+bool make_fresh_lts(Arena& arena, Analysis& a, Str* panic) {
   char* underscores = arena.make_array<char>(a.depth);
   for (size_t i = 0; i < a.depth; ++i) underscores[i] = '_';
-  std::string_view n_underscores(underscores, a.depth);
+  Str n_underscores(underscores, a.depth);
   return make_lt(arena, arena.concat({"'", n_underscores, "plome"}), &a.lt, panic) &&
          make_lt(arena, arena.concat({"'_", n_underscores, "plome"}), &a.lt2, panic);
 }
@@ -171,14 +168,14 @@ const Token* packed_repr(const Node& item) {
   return nullptr;
 }
 
-void reject(Analysis& a, std::string_view message, Span span) {
+void reject(Analysis& a, Str message, Span span) {
   a.form = Form::Rejected;
   a.rejection = message;
   a.rejection_span = span;
 }
 
-void choose_form(const Node& item, const Node* generics, Analysis& a) {
-  size_t lts = lifetime_params(generics).size();
+void choose_form(Arena& arena, const Node& item, const Node* generics, Analysis& a) {
+  size_t lts = lifetime_params(arena, generics).size();
   if (lts == 0) {
     a.form = Form::LifetimeFree;
   } else if (lts > 1) {
@@ -194,7 +191,7 @@ void choose_form(const Node& item, const Node* generics, Analysis& a) {
 
 }  // namespace
 
-bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_view* panic) {
+bool analyze(Arena& arena, const Node& item, Analysis* analysis, Str* panic) {
   Analysis& a = *analysis;
   const Node* generics = item_generics(item);
   const Node* where_clause = item_where_clause(item);
@@ -203,15 +200,15 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_vie
   if (!collect_type_param_names(a, panic)) return false;
   collect_where_predicates(where_clause, a);
   if (!make_static_bounds(arena, a, panic)) return false;
-  a.lt_name = item_lt_name(generics);
+  a.lt_name = item_lt_name(arena, generics);
   for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
   a.depth = declarations_depth(generics, where_clause);
   if (!build_view(arena, item, a, panic)) return false;
   check_fields(a);
   if (!make_fresh_lts(arena, a, panic)) return false;
-  bool has_lt = !lifetime_params(generics).empty();
+  bool has_lt = !lifetime_params(arena, generics).empty();
   if (has_lt && !restate_lifetime_bounds(arena, generics, where_clause, a, panic)) return false;
-  choose_form(item, generics, a);
+  choose_form(arena, item, generics, a);
   return true;
 }
 

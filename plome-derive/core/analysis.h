@@ -2,14 +2,13 @@
 // chosen. The analysis decides; the forms only write tokens.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "arena.h"
 #include "lifetimes.h"
 #include "name_set.h"
+#include "str.h"
 #include "structure.h"
 #include "syntax.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -25,32 +24,44 @@ using TypeParamSet = NameSet;
 enum class Form : uint8_t { LifetimeFree, Rejected, Manual, Automatic };
 
 struct Analysis {
+  explicit Analysis(Arena& arena)
+      : impl_params(arena),
+        type_param_names(arena),
+        param_args(arena),
+        where_predicates(arena),
+        static_bounds(arena),
+        lt_bounds(arena),
+        type_params(arena),
+        const_params(arena),
+        structure(arena),
+        field_usage(arena) {}
+
   const Token* name = nullptr;                 // {NAME}
   // {TYPE_PARAMS}: the TypeParam and ConstParam nodes in declaration order, without default;
   // bounds that name the item's lifetime restated (lifetime_bounds.h).
-  std::vector<const Node*> impl_params;
-  std::vector<const Token*> type_param_names;  // the type parameters' names, raw prefix kept
-  std::vector<const Token*> param_args;        // {TYPE_PARAM_NAMES}: type and const, in order
+  Vec<const Node*> impl_params;
+  Vec<const Token*> type_param_names;  // the type parameters' names, raw prefix kept
+  Vec<const Token*> param_args;        // {TYPE_PARAM_NAMES}: type and const, in order
   // {WHERE_PREDICATES}: the item's TypePredicates, restated likewise.
-  std::vector<const Node*> where_predicates;
-  std::vector<const Node*> static_bounds;  // {STATIC_BOUNDS}: `P: 'static` TypePredicates
+  Vec<const Node*> where_predicates;
+  Vec<const Node*> static_bounds;  // {STATIC_BOUNDS}: `P: 'static` TypePredicates
   // The predicates that restate, after the item's own, the bounds that name its lifetime.
-  std::vector<const Node*> lt_bounds;
-  std::string_view lt_name;                    // the item's lifetime name, raw prefix removed
+  Vec<const Node*> lt_bounds;
+  Str lt_name;                    // the item's lifetime name, raw prefix removed
   TypeParamSet type_params;                    // the type-parameter name set
   NameSet const_params;                        // the const parameters' names, raw prefix removed
   size_t depth = 0;                            // the bound-lifetime depth n
   StructureView structure;                     // every binding by value
-  std::vector<FieldParamUsage> field_usage;    // one per binding, in view order
+  Vec<FieldParamUsage> field_usage;    // one per binding, in view order
   LifetimeText lt;                             // {LT}
   LifetimeText lt2;                            // {LT2}
   Form form = Form::Automatic;
-  std::string_view rejection;                  // the message of Form::Rejected
+  Str rejection;                  // the message of Form::Rejected
   Span rejection_span = kCallSite;             // where the compiler shows it
 };
 
 // Runs the analysis of a parsed item and chooses its form. Returns false with *panic set when
 // the invocation must stop: a union, or an internal consistency failure.
-bool analyze(Arena& arena, const Node& item, Analysis* analysis, std::string_view* panic);
+bool analyze(Arena& arena, const Node& item, Analysis* analysis, Str* panic);
 
 }  // namespace plome

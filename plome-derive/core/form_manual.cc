@@ -14,12 +14,11 @@
 // produces is a subtype of the real field. As written, where it does not: together with the
 // `'static` demand, which reads the real field as a subtype of the written type, that makes the
 // two one type, the same at every lifetime.
-#include <string_view>
-#include <vector>
-
 #include "forms.h"
 #include "parser.h"
 #include "skeleton.h"
+#include "str.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -45,8 +44,9 @@ struct VariantChecks {
 
 // What the per-field pass makes before anything of the impl is written.
 struct FieldDemands {
-  explicit FieldDemands(Arena& arena) : self_arms(arena), output_arms(arena), place_arms(arena) {}
-  std::vector<const Node*> predicates;  // {FIELD_PREDICATES}
+  explicit FieldDemands(Arena& arena)
+      : predicates(arena), self_arms(arena), output_arms(arena), place_arms(arena) {}
+  Vec<const Node*> predicates;  // {FIELD_PREDICATES}
   TokenBuilder self_arms;               // {SELF_ARMS}
   TokenBuilder output_arms;             // {OUTPUT_ARMS}
   TokenBuilder place_arms;              // one arm per variant over a `&mut Self::Output`
@@ -60,20 +60,18 @@ FieldTypes field_types(Arena& arena, const Analysis& analysis, const Node& ty, F
 }
 
 // Parses a field predicate's tokens as one where predicate. The parsed predicate points into its
-// tokens, so they are stored in the arena, which outlives the writing of the item.
-const Node* parse_predicate(Arena& arena, const std::vector<Token>& tokens, std::string_view* panic) {
-  Token* stored = arena.make_array<Token>(tokens.size());
-  for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
-  Error error;
-  const Node* predicate = parse_where_predicate_tokens(arena, Cursor{stored, stored + tokens.size()}, &error);
+// tokens, which a builder keeps in the arena, so they outlive the writing of the item.
+const Node* parse_predicate(Arena& arena, const Vec<Token>& tokens, Str* panic) {
+  Error error(arena);
+  const Node* predicate = parse_where_predicate_tokens(arena, Cursor::over(tokens), &error);
   if (!predicate) {
-    std::string_view what = "internal error: a field predicate does not parse";
+    Str what = "internal error: a field predicate does not parse";
     *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
   }
   return predicate;
 }
 
-const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTypes types, std::string_view* panic) {
+const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTypes types, Str* panic) {
   // {FIELD_TYPE_STATIC}: plome::Plomeable<{LT}, Output = {FIELD_TYPE_LT}>
   TokenBuilder tokens(arena);
   tokens.append(*types.static_ty);
@@ -91,7 +89,7 @@ const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTyp
   return parse_predicate(arena, tokens.tokens(), panic);
 }
 
-const Node* static_predicate(Arena& arena, FieldTypes types, std::string_view* panic) {
+const Node* static_predicate(Arena& arena, FieldTypes types, Str* panic) {
   // {FIELD_TYPE_STATIC}: 'static
   TokenBuilder tokens(arena);
   tokens.append(*types.static_ty);
@@ -154,7 +152,7 @@ void emit_static_check(const Analysis& analysis, FieldTypes types, const Binding
   emit_raw_borrow_argument(binding, out);
 }
 
-void emit_arm(const std::vector<Token>& pattern, const std::vector<Token>& checks, TokenBuilder& out) {
+void emit_arm(const Vec<Token>& pattern, const Vec<Token>& checks, TokenBuilder& out) {
   // {PAT} => { {checks} }
   append_tokens(pattern, out);
   out.punct("=>");
@@ -165,7 +163,7 @@ void emit_arm(const std::vector<Token>& pattern, const std::vector<Token>& check
 
 // One field's predicate, if it names type parameters, and its check statement.
 bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& binding, FieldParamUsage usage,
-                     FieldDemands& demands, VariantChecks& checks, std::string_view* panic) {
+                     FieldDemands& demands, VariantChecks& checks, Str* panic) {
   FieldTypes types = field_types(arena, analysis, field_type(*binding.field), usage);
   if (usage.uses_type_params) {
     const Node* predicate =
@@ -188,7 +186,7 @@ bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& bind
 // The demands of one variant: its bindings' predicates, then its self arm and its output arm.
 // `record` is the position in the field usage list, which holds one record per binding.
 bool collect_variant(Arena& arena, const Analysis& analysis, const VariantView& variant, size_t* record,
-                     FieldDemands& demands, std::string_view* panic) {
+                     FieldDemands& demands, Str* panic) {
   VariantChecks checks(arena);
   for (const Binding& binding : variant.bindings) {
     if (*record >= analysis.field_usage.size()) {
@@ -206,7 +204,7 @@ bool collect_variant(Arena& arena, const Analysis& analysis, const VariantView& 
   return true;
 }
 
-void emit_requirement_head(const Analysis& analysis, std::string_view name, TokenBuilder& out) {
+void emit_requirement_head(const Analysis& analysis, Str name, TokenBuilder& out) {
   // #[allow(dead_code)] fn {name}<{LT}: {LT}, T:
   out.punct("#");
   out.open(Delimiter::Bracket);
@@ -423,7 +421,7 @@ void emit_item(const Analysis& analysis, const FieldDemands& demands, TokenBuild
 
 }  // namespace
 
-bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, std::string_view* panic) {
+bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, Str* panic) {
   FieldDemands demands(arena);
   size_t record = 0;
   for (const VariantView& variant : analysis.structure.variants)

@@ -2,9 +2,8 @@
 // anything.
 #pragma once
 
-#include <string_view>
-
 #include "analysis.h"
+#include "str.h"
 #include "token_builder.h"
 
 namespace plome {
@@ -17,6 +16,6 @@ void emit_automatic(const Analysis& analysis, TokenBuilder& out);
 
 // One lifetime parameter and `#[plome(prove_covariance_manually)]`: per-field demands.
 // Returns false with *panic set on an internal consistency failure.
-bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, std::string_view* panic);
+bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, Str* panic);
 
 }  // namespace plome

@@ -9,13 +9,13 @@ namespace plome {
 Expansion rejected(Arena& arena, Error error) {
   TokenBuilder out(arena);
   append_compile_errors(error, out);
-  return Expansion{out.take(), std::nullopt, std::move(error)};
+  return Expansion{out.take(), kNone, move(error)};
 }
 
-Expansion plomeable_derive(Arena& arena, const TokenBuffer& input) {
-  Error error;
-  const Node* item = parse_derive_input(arena, Cursor::over(input), &error);
-  if (!item) return rejected(arena, std::move(error));
+Expansion plomeable_derive(Arena& arena, Cursor input) {
+  Error error(arena);
+  const Node* item = parse_derive_input(arena, input, &error);
+  if (!item) return rejected(arena, move(error));
   return plomeable_derive_impl(arena, *item);
 }
 

@@ -9,49 +9,49 @@ namespace plome {
 
 namespace {
 
-bool names_lt(std::string_view lt_name, const Node& node) {
-  TypeParamSet no_type_params;
+// `arena` holds the empty set of type parameters, which takes nothing from it.
+bool names_lt(Arena& arena, Str lt_name, const Node& node) {
+  TypeParamSet no_type_params(arena);
   return check_type_for_parameters(lt_name, no_type_params, node).uses_lt;
 }
 
 // One bounded thing as written: an optional `for<..>` binder, the bounded type or a type
 // parameter's name, and its bounds.
 struct Bounded {
+  explicit Bounded(Arena& arena) : bounds(arena) {}
   const Node* binder = nullptr;
   const Node* type = nullptr;         // nullptr for a type parameter
   const Token* param_name = nullptr;  // the type parameter's name
-  std::vector<const Node*> bounds;
+  Vec<const Node*> bounds;
   bool names_lt = false;  // the binder or the bounded type names the item's lifetime
 };
 
-// Parses built tokens with one grammar rule. The parsed node points into its tokens, so they
-// are stored in the arena. Returns nullptr with *panic set when they do not parse, which the
-// tokens of valid input never do.
-const Node* parse_built(Arena& arena, const std::vector<Token>& tokens, bool (*rule)(Parser&),
-                        std::string_view* panic) {
-  Token* stored = arena.make_array<Token>(tokens.size());
-  for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
-  Error error;
-  const Node* node = parse_all(arena, Cursor{stored, stored + tokens.size()}, rule, &error);
+// Parses built tokens with one grammar rule. The parsed node points into its tokens, which a
+// builder keeps in the arena, so they outlive the writing of the item. Returns nullptr with
+// *panic set when they do not parse, which the tokens of valid input never do.
+const Node* parse_built(Arena& arena, const Vec<Token>& tokens, bool (*rule)(Parser&),
+                        Str* panic) {
+  Error error(arena);
+  const Node* node = parse_all(arena, Cursor::over(tokens), rule, &error);
   if (!node) {
-    std::string_view what = "internal error: a restated bound does not parse";
+    Str what = "internal error: a restated bound does not parse";
     *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
   }
   return node;
 }
 
-const Node* predicate_from_tokens(Arena& arena, const std::vector<Token>& tokens, std::string_view* panic) {
+const Node* predicate_from_tokens(Arena& arena, const Vec<Token>& tokens, Str* panic) {
   return parse_built(arena, tokens, parse_where_predicate, panic);
 }
 
 class Restater {
  public:
-  Restater(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, std::string_view* panic)
+  Restater(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, Str* panic)
       : arena_(arena), lt_name_(lt_name), lt_(lt), lt2_(lt2), panic_(panic) {}
 
   // `T: bounds` (without default): at `'static` where it stood, and its tail.
-  bool type_param(const Node& param, const Node** in_place, std::vector<const Node*>& tail) {
-    Bounded b;
+  bool type_param(const Node& param, const Node** in_place, Vec<const Node*>& tail) {
+    Bounded b(arena_);
     b.param_name = generic_param_name(param);
     if (const Node* bounds = param.child(NodeKind::TypeBounds))
       for (const Node& bound : child_nodes(*bounds)) b.bounds.push_back(&bound);
@@ -73,8 +73,8 @@ class Restater {
 
   // `for<..> Type: bounds`: at `'static` where it stood (nullptr when no bound stays there),
   // and its tail.
-  bool type_predicate(const Node& predicate, const Node** in_place, std::vector<const Node*>& tail) {
-    Bounded b;
+  bool type_predicate(const Node& predicate, const Node** in_place, Vec<const Node*>& tail) {
+    Bounded b(arena_);
     for (const Node& child : child_nodes(predicate)) {
       if (child.is(NodeKind::ForBinder)) {
         b.binder = &child;
@@ -84,7 +84,7 @@ class Restater {
         b.type = &child;
       }
     }
-    b.names_lt = (b.binder && names_lt(lt_name_, *b.binder)) || names_lt(lt_name_, *b.type);
+    b.names_lt = (b.binder && names_lt(arena_, lt_name_, *b.binder)) || names_lt(arena_, lt_name_, *b.type);
     *in_place = nullptr;
     if (!needs_restating(b)) {
       *in_place = at(predicate, static_lt());
@@ -100,7 +100,7 @@ class Restater {
 
   // `'a: bounds` of the lifetime parameter or of a lifetime predicate: the first lifetime is
   // the one bounded. Only the item's own lifetime has something to say at {LT}.
-  bool lifetime_bounds(const Node& node, std::vector<const Node*>& tail) {
+  bool lifetime_bounds(const Node& node, Vec<const Node*>& tail) {
     NodeRange lts = children_of(node, NodeKind::Lifetime);
     auto it = lts.begin();
     if (!(it != lts.end()) || lifetime_name(*it) != lt_name_) return true;
@@ -123,7 +123,7 @@ class Restater {
   // A trait bound about a type that names the lifetime, or naming it itself.
   bool is_restated_trait_bound(const Bounded& b, const Node& bound) const {
     bool trait = bound.is(NodeKind::TraitBound) && !is_maybe_bound(bound);
-    return trait && (b.names_lt || names_lt(lt_name_, bound));
+    return trait && (b.names_lt || names_lt(arena_, lt_name_, bound));
   }
 
   // An outlives bound whose {LT} copy says something: one other than the item's lifetime (in
@@ -187,7 +187,7 @@ class Restater {
 
   // One `for<{LT2}, ..> Type: Bound` for every restated trait bound, then the {LT} copy of
   // the outlives bounds that have one.
-  bool tail_of(const Bounded& b, std::vector<const Node*>& tail) {
+  bool tail_of(const Bounded& b, Vec<const Node*>& tail) {
     for (const Node* bound : b.bounds) {
       if (!is_restated_trait_bound(b, *bound)) continue;
       TokenBuilder copy(arena_);
@@ -215,25 +215,25 @@ class Restater {
     else out.token(*b.param_name);
   }
 
-  bool push(const Node* predicate, std::vector<const Node*>& tail) {
+  bool push(const Node* predicate, Vec<const Node*>& tail) {
     if (!predicate) return false;
     tail.push_back(predicate);
     return true;
   }
 
   Arena& arena_;
-  std::string_view lt_name_;
+  Str lt_name_;
   LifetimeText lt_;
   LifetimeText lt2_;
-  std::string_view* panic_;
+  Str* panic_;
 };
 
 }  // namespace
 
-bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
-                    const Node* where_clause, const std::vector<const Node*>& impl_params,
-                    const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
-                    std::string_view* panic) {
+bool restate_bounds(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
+                    const Node* where_clause, const Vec<const Node*>& impl_params,
+                    const Vec<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
+                    Str* panic) {
   Restater restate(arena, lt_name, lt, lt2, panic);
   if (generics)
     for (const Node& param : children_of(*generics, NodeKind::LifetimeParam))

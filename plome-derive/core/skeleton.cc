@@ -153,15 +153,15 @@ void emit_make_signature_from(TokenBuilder& out) {
   out.ident("Self");
 }
 
-std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params,
+Str transform_mut_param_name(Arena& arena, const TypeParamSet& type_params,
                                           const NameSet& const_params) {
-  std::string_view name = "F";
+  Str name = "F";
   while (type_params.count(name) || const_params.count(name)) name = arena.concat({"_", name});
   return name;
 }
 
 void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
-  std::string_view f_type = transform_mut_param_name(out.arena(), analysis.type_params, analysis.const_params);
+  Str f_type = transform_mut_param_name(out.arena(), analysis.type_params, analysis.const_params);
   // #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
   // where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
   emit_inline(out);
@@ -253,6 +253,6 @@ void emit_transmute_from_output(TokenBuilder& out) {
   out.close();
 }
 
-void append_tokens(const std::vector<Token>& tokens, TokenBuilder& out) { out.trees(tokens); }
+void append_tokens(const Vec<Token>& tokens, TokenBuilder& out) { out.trees(tokens); }
 
 }  // namespace plome

@@ -3,11 +3,10 @@
 // every form, and the `::core` paths. Each function is a straight run of builder calls.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "analysis.h"
+#include "str.h"
 #include "token_builder.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -58,7 +57,7 @@ void emit_transform_mut_cast_body(TokenBuilder& out);
 // that declares the item's type and const parameters, and a method may not redeclare one of
 // them, so the name is `F` unless a parameter is called `F`; then the first of `_F`, `__F`, ...
 // that none of them bears.
-std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params,
+Str transform_mut_param_name(Arena& arena, const TypeParamSet& type_params,
                                           const NameSet& const_params);
 
 // `::core::mem::transmute`. The leading `::` and `core` resolve at the mixed site: with the
@@ -69,6 +68,6 @@ void emit_transmute_path(TokenBuilder& out);
 void emit_transmute_from_output(TokenBuilder& out);
 
 // Appends tokens that another builder made, groups included.
-void append_tokens(const std::vector<Token>& tokens, TokenBuilder& out);
+void append_tokens(const Vec<Token>& tokens, TokenBuilder& out);
 
 }  // namespace plome

@@ -2,13 +2,12 @@
 // and the match pattern that binds a variant's fields.
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
-
 #include "arena.h"
+#include "opt.h"
+#include "str.h"
 #include "syntax.h"
 #include "token_builder.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -16,26 +15,30 @@ enum class BindingStyle : uint8_t { ByValue, Mut, Ref, RefMut };
 enum class FieldsShape : uint8_t { Named, Unnamed, Unit };
 
 struct Binding {
-  std::string_view name;  // "__binding_N", N the field's position in its variant
+  Str name;  // "__binding_N", N the field's position in its variant
   Span span;              // call-site resolution located at the field
   BindingStyle style = BindingStyle::Ref;
   const Node* field;      // NamedField or TupleField
 };
 
 struct VariantView {
+  explicit VariantView(Arena& arena) : bindings(arena) {}
+
   const Token* prefix = nullptr;  // the enum's name for an enum variant; nullptr for a struct
   const Token* name = nullptr;    // the variant's name (the struct's name for a struct)
   FieldsShape shape = FieldsShape::Unit;
-  std::vector<Binding> bindings;
+  Vec<Binding> bindings;
 };
 
 struct StructureView {
-  std::vector<VariantView> variants;
+  explicit StructureView(Arena& arena) : variants(arena) {}
+
+  Vec<VariantView> variants;
 };
 
 // Builds the view of a StructItem or EnumItem; every binding binds by `ref`. A union is
 // refused: the result is empty and *error is "unexpected unsupported untagged union".
-std::optional<StructureView> build_structure(Arena& arena, const Node& item, std::string_view* error);
+Opt<StructureView> build_structure(Arena& arena, const Node& item, Str* error);
 
 // Sets the style of every binding of the view.
 void bind_all(StructureView& view, BindingStyle style);

@@ -2,18 +2,17 @@
 // run of these calls with the Rust it emits in a comment above it.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "arena.h"
+#include "str.h"
 #include "syntax.h"
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
 class TokenBuilder {
  public:
-  explicit TokenBuilder(Arena& arena) : arena_(arena) {}
+  explicit TokenBuilder(Arena& arena) : arena_(arena), tokens_(arena), open_(arena) {}
 
   // The arena that new token texts live in.
   Arena& arena() { return arena_; }
@@ -22,32 +21,37 @@ class TokenBuilder {
   void reserve(size_t n) { tokens_.reserve(n); }
 
   // A new identifier. The text must outlive the builder (a string literal or arena text).
-  void ident(std::string_view text, Span span = kCallSite);
+  void ident(Str text, Span span = kCallSite);
   // Punctuation of one or more characters: each joint with the next, the last one alone.
-  void punct(std::string_view chars, Span span = kCallSite);
+  void punct(Str chars, Span span = kCallSite);
   // A lifetime from its full text ("'plome"): an apostrophe joint with the identifier.
-  void lifetime(std::string_view text, Span span = kCallSite);
+  void lifetime(Str text, Span span = kCallSite);
   // A string literal whose value is `value`.
-  void string_literal(std::string_view value, Span span = kCallSite);
+  void string_literal(Str value, Span span = kCallSite);
   void open(Delimiter delim, Span span = kCallSite);
   void close();
   // A copy of one token (an Open or Close opens or closes a group here as well).
   void token(const Token& token);
   // Copies of whole token trees, such as another builder's finished output: every group in
   // them is complete, so their group lengths hold here as they are.
-  void trees(const std::vector<Token>& tokens) { tokens_.insert(tokens_.end(), tokens.begin(), tokens.end()); }
+  void trees(const Vec<Token>& tokens) { tokens_.append(tokens.begin(), tokens.end()); }
   // The node's tokens as written, with their own spans. The node's last punctuation is made
   // alone, since what follows it here is not what followed it in the input.
   void append(const Node& node);
 
-  const std::vector<Token>& tokens() const { return tokens_; }
-  std::vector<Token> take() { return std::move(tokens_); }
+  const Vec<Token>& tokens() const { return tokens_; }
+  // The tokens written so far; the builder starts again empty.
+  Vec<Token> take() {
+    Vec<Token> taken = move(tokens_);
+    tokens_ = Vec<Token>(arena_);
+    return taken;
+  }
 
  private:
   void append_tree(const Node& node);
   Arena& arena_;
-  std::vector<Token> tokens_;
-  std::vector<size_t> open_;
+  Vec<Token> tokens_;
+  Vec<size_t> open_;
 };
 
 }  // namespace plome

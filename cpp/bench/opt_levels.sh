@@ -22,8 +22,9 @@ work=${PLOME_OPT_DIR:-$root/build/opt-levels}/$(basename "$cxx")
 core=$root/plome-derive/core
 mkdir -p "$work"
 flags=(-std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC)
-cold_files="parse_expr.cc parse_expr_atom.cc parse_expr_flow.cc parse_stmt.cc parse_pat.cc error.cc
-  form_automatic.cc form_lifetime_free.cc form_manual.cc skeleton.cc lifetimes.cc fold.cc parse_attr.cc"
+cold_files=" parse_expr.cc parse_expr_atom.cc parse_expr_flow.cc parse_stmt.cc parse_pat.cc error.cc \
+form_automatic.cc form_lifetime_free.cc form_manual.cc skeleton.cc lifetimes.cc fold.cc parse_attr.cc "
+sources=("$core"/*.cc)
 
 # unit FILE SOURCE...: a unity unit including the given core sources.
 unit() {
@@ -33,18 +34,18 @@ unit() {
 }
 
 # split COUNT: the core's sources dealt largest first to the smallest unit, as the build script
-# deals them, one line of file names per unit.
+# deals them, one line of paths per unit.
 split() {
-  (cd "$core" && ls -S *.cc) | awk -v n="$1" '
+  stat -c '%s %n' "${sources[@]}" | sort -k1,1nr -k2 | awk -v n="$1" '
     { best = 0; for (u = 1; u < n; u++) if (size[u] < size[best]) best = u
-      cmd = "stat -c %s '"$core"'/" $1; cmd | getline s; close(cmd)
-      size[best] += s; files[best] = files[best] " " $1 }
+      size[best] += $1; files[best] = files[best] " " $2 }
     END { for (u = 0; u < n; u++) print files[u] }'
 }
 
 # compile_count UNIT LEVEL: instructions of compiling one unit (every process of the driver).
 compile_count() {
-  local out=$work/cg.$(basename "$1").$2
+  local out
+  out=$work/cg.$(basename "$1").$2
   rm -f "$out".*
   valgrind --tool=cachegrind --cache-sim=no --branch-sim=no --trace-children=yes \
     --cachegrind-out-file="$out.%p" "$cxx" "$2" "${flags[@]}" -I"$core" -c "$1" -o "${1%.cc}.o" 2>/dev/null
@@ -82,8 +83,8 @@ for candidate in $candidates; do
   mkdir -p "$dir"
   if [ "$candidate" = hot-cold ]; then
     hot=() cold=()
-    for f in $(cd "$core" && ls *.cc); do
-      case " $(echo $cold_files) " in *" $f "*) cold+=("$core/$f") ;; *) hot+=("$core/$f") ;; esac
+    for source in "${sources[@]}"; do
+      case $cold_files in *" $(basename "$source") "*) cold+=("$source") ;; *) hot+=("$source") ;; esac
     done
     unit "$dir/hot.cc" "${hot[@]}"
     unit "$dir/cold.cc" "${cold[@]}"
@@ -94,10 +95,10 @@ for candidate in $candidates; do
     two=$one
     objects=("$dir/hot.o" "$dir/cold.o")
   else
-    unit "$dir/one.cc" $(cd "$core" && ls *.cc | sed "s|^|$core/|")
+    unit "$dir/one.cc" "${sources[@]}"
     i=0
-    while read -r files; do
-      unit "$dir/two_$i.cc" $(for f in $files; do echo "$core/$f"; done)
+    while read -r -a files; do
+      unit "$dir/two_$i.cc" "${files[@]}"
       i=$((i + 1))
     done < <(split 2)
     compile_count "$dir/one.cc" "$candidate" >"$dir/one.count" &

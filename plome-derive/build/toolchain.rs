@@ -90,14 +90,18 @@ impl Family {
         matches!(self, Family::Msvc | Family::ClangCl)
     }
 
-    /// Measured in instructions (callgrind, g++ 12): against -O1, -O2 makes compiling the core
-    /// cost half as much again for a core a tenth faster; -O0 saves a fifth of the compile and
-    /// runs the core six times slower, which every derive call would pay. cl's `/O1` means
-    /// "small code", so its drivers get their usual optimisation for speed.
+    /// Chosen by what the core costs a user in instructions (cpp/bench/opt_levels.sh, g++ 12
+    /// and clang++ 14): its compile in the cold build plus its part of a crate's derive calls,
+    /// where a crate of 100 calls decides. -O0 makes each call run the core three to four times
+    /// slower, about 200 k instructions more, and saves 0.9 billion of g++'s compile against its
+    /// next best level (-Og) and 8 billion of clang++'s (-O1): the saving lasts about 4,800
+    /// calls with g++ and 40,000 with clang++. Each family keeps its own line: they were measured
+    /// apart, and the core's benchmark reads them. cl's `/O1` means "small code", so its drivers
+    /// get their usual optimisation for speed.
     fn optimisation(self) -> &'static str {
         match self {
-            Family::Gcc => "-O1",
-            Family::Clang => "-O1",
+            Family::Gcc => "-O0",
+            Family::Clang => "-O0",
             Family::Msvc | Family::ClangCl => "/O2",
         }
     }

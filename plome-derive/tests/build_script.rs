@@ -103,7 +103,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "c++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -115,7 +115,7 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("CXX", "ccache clang++"), ("CXXFLAGS", "-g  -march=native"), ("AR", "llvm-ar")],
         calls: &[
-            "ccache clang++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -g -march=native -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "ccache clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -g -march=native -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -127,7 +127,7 @@ const CASES: &[Case] = &[
         version: APPLE_CLANG,
         vars: &[],
         calls: &[
-            "c++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -166,7 +166,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "g++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "g++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -178,8 +178,8 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("NUM_JOBS", "2")],
         calls: &[
-            "c++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
-            "c++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_1.cc -o $OUT/plome_core_1.o",
+            "c++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_1.cc -o $OUT/plome_core_1.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o $OUT/plome_core_1.o",
         ],
         link: LINK,
@@ -196,7 +196,7 @@ const CASES: &[Case] = &[
             ("HOST_CXXFLAGS", "-g"),
         ],
         calls: &[
-            "g++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -g -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "g++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -g -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,
@@ -214,7 +214,7 @@ const CASES: &[Case] = &[
             ("AR_x86_64_unknown_linux_gnu", "llvm-ar"),
         ],
         calls: &[
-            "clang++ -O1 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $OUT/plome_core_0.cc -o $OUT/plome_core_0.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core_0.o",
         ],
         link: LINK,

@@ -1,0 +1,64 @@
+// core_calls: one call of the C entry the proc macro uses for each item of Rust source files that
+// derives Plomeable, with flat records made as the Rust side makes them. It prints the number of
+// calls; run under callgrind with `--toggle-collect=plome_derive_expand` it gives the core's
+// instructions per derive call for the optimisation level its core objects were compiled at
+// (cpp/bench/opt_levels.sh).
+//
+//   core_calls FILE.rs...
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ffi.h"
+#include "file_io.h"
+#include "item_finder.h"
+#include "lexer.h"
+
+namespace {
+
+using namespace plome;
+
+size_t call_per_item(const std::string& path) {
+  std::string source;
+  if (!tools::read_file(path, &source)) {
+    std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
+    return 0;
+  }
+  lexer::LexResult lexed = lexer::lex(source);
+  if (!lexed.ok()) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), lexed.error->to_string().c_str());
+    return 0;
+  }
+  size_t calls = 0;
+  for (const tools::FoundItem& item : tools::find_items(lexed.tokens)) {
+    if (!item.derives_plomeable) continue;
+    std::vector<uint32_t> origin;
+    TokenBuffer input = tools::item_tokens(lexed.tokens, item, &origin);
+    std::vector<PlomeInToken> records;
+    std::string text;
+    for (const Token& t : input.tokens()) {
+      PlomeInToken r{};
+      r.kind = static_cast<uint8_t>(t.kind);
+      r.flag = t.is_punct() ? static_cast<uint8_t>(t.spacing) : static_cast<uint8_t>(t.delim);
+      r.text_offset = static_cast<uint32_t>(text.size());
+      r.text_len = static_cast<uint32_t>(t.text.size());
+      text.append(t.text.data(), t.text.size());
+      records.push_back(r);
+    }
+    PlomeOutput out;
+    plome_derive_expand(records.data(), records.size(), text.data(), text.size(), &out);
+    if (out.status != PLOME_STATUS_TOKENS) std::fprintf(stderr, "%s: item %zu did not expand\n", path.c_str(), calls);
+    plome_output_free(&out);
+    ++calls;
+  }
+  return calls;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  size_t calls = 0;
+  for (int i = 1; i < argc; ++i) calls += call_per_item(argv[i]);
+  std::printf("%zu\n", calls);
+  return calls > 0 ? 0 : 1;
+}

@@ -24,7 +24,7 @@ class Derive {
   explicit Derive(std::string_view source) : input_(lexer::lex(source)) {
     EXPECT_TRUE(input_.ok()) << source;
     expansion_ = plomeable_derive(arena_, input_.tokens);
-    EXPECT_FALSE(expansion_.panic) << *expansion_.panic;
+    EXPECT_FALSE(expansion_.failure.panicked()) << expansion_.failure.panic_message();
   }
 
   std::string text() const { return render_tokens(expansion_.tokens); }
@@ -431,24 +431,26 @@ TEST(FormManual, DepthOneThroughout) {
 TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
   lexer::LexResult input = lexer::lex("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);");
   Arena arena;
-  Error error;
-  const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), &error);
+  Failure failure;
+  const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), failure);
   ASSERT_NE(item, nullptr);
   Analysis analysis;
-  std::string_view panic;
-  ASSERT_TRUE(analyze(arena, *item, &analysis, &panic)) << panic;
+  ASSERT_TRUE(analyze(arena, *item, &analysis, failure)) << failure.panic_message();
   ASSERT_EQ(analysis.field_usage.size(), 2u);
 
   analysis.field_usage.push_back(FieldParamUsage{true, true});
+  analysis.field_demands.clear();
+  EXPECT_TRUE(decide_field_demands(arena, analysis, failure));
   TokenBuilder with_extra(arena);
-  EXPECT_TRUE(emit_manual(arena, analysis, with_extra, &panic));
+  emit_manual(analysis, with_extra);
   EXPECT_EQ(render_tokens(with_extra.tokens()),
             derive("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);"));
 
   analysis.field_usage.resize(1);
-  TokenBuilder cut_short(arena);
-  EXPECT_FALSE(emit_manual(arena, analysis, cut_short, &panic));
-  EXPECT_EQ(panic, "internal error: the fields of the unchanged structure view should have remained the same");
+  analysis.field_demands.clear();
+  EXPECT_FALSE(decide_field_demands(arena, analysis, failure));
+  EXPECT_EQ(failure.panic_message(),
+            "internal error: the fields of the unchanged structure view should have remained the same");
 }
 
 // ---- Spans ----

@@ -107,8 +107,8 @@ void expand(const PlomeInToken* records, size_t count, const char* text, size_t 
     TokenBuffer input(std::move(tokens));
     Arena arena;
     Expansion expansion = plomeable_derive(arena, input);
-    if (expansion.panic) {
-      set_message(storage->message, *expansion.panic);
+    if (expansion.failure.panicked()) {
+      set_message(storage->message, expansion.failure.panic_message());
       return fill(out, storage, PLOME_STATUS_PANIC);
     }
     write_output_records(arena, expansion.tokens, storage->records);

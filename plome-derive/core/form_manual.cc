@@ -15,22 +15,12 @@
 #include <vector>
 
 #include "forms.h"
-#include "parser.h"
+#include "pattern.h"
 #include "skeleton.h"
 
 namespace plome {
 
 namespace {
-
-constexpr const char* kFieldsChanged =
-    "internal error: the fields of the unchanged structure view should have remained the same";
-
-// A binding's field type with the item's lifetime replaced: by `'static` always, by {LT} only
-// when the field names that lifetime.
-struct FieldTypes {
-  const Node* static_ty = nullptr;  // {FIELD_TYPE_STATIC}
-  const Node* lt_ty = nullptr;      // {FIELD_TYPE_LT}, or nullptr
-};
 
 // The check statements of one variant, split by the arm that holds them.
 struct VariantChecks {
@@ -40,62 +30,13 @@ struct VariantChecks {
   TokenBuilder places;     // the place checks, for the place arm
 };
 
-// What the per-field pass makes before anything of the impl is written.
-struct FieldDemands {
-  explicit FieldDemands(Arena& arena) : self_arms(arena), output_arms(arena), place_arms(arena) {}
-  std::vector<const Node*> predicates;  // {FIELD_PREDICATES}
-  TokenBuilder self_arms;               // {SELF_ARMS}
-  TokenBuilder output_arms;             // {OUTPUT_ARMS}
-  TokenBuilder place_arms;              // one arm per variant over a `&mut Self::Output`
+// The arms of the three matches, one per variant each.
+struct Arms {
+  explicit Arms(Arena& arena) : self_arms(arena), output_arms(arena), place_arms(arena) {}
+  TokenBuilder self_arms;    // {SELF_ARMS}
+  TokenBuilder output_arms;  // {OUTPUT_ARMS}
+  TokenBuilder place_arms;   // one arm per variant over a `&mut Self::Output`
 };
-
-FieldTypes field_types(Arena& arena, const Analysis& analysis, const Node& ty, FieldParamUsage usage) {
-  FieldTypes types;
-  types.static_ty = replace_lifetime(arena, analysis.lt_name, ty, static_lt());
-  if (usage.uses_lt) types.lt_ty = replace_lifetime(arena, analysis.lt_name, ty, analysis.lt);
-  return types;
-}
-
-// Parses a field predicate's tokens as one where predicate. The parsed predicate points into its
-// tokens, so they are stored in the arena, which outlives the writing of the item.
-const Node* parse_predicate(Arena& arena, const std::vector<Token>& tokens, std::string_view* panic) {
-  Token* stored = arena.make_array<Token>(tokens.size());
-  for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
-  Error error;
-  const Node* predicate = parse_where_predicate_tokens(arena, Cursor{stored, stored + tokens.size()}, &error);
-  if (!predicate) {
-    std::string_view what = "internal error: a field predicate does not parse";
-    *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
-  }
-  return predicate;
-}
-
-const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTypes types, std::string_view* panic) {
-  // {FIELD_TYPE_STATIC}: plome::Plomeable<{LT}, Output = {FIELD_TYPE_LT}>
-  TokenBuilder tokens(arena);
-  tokens.append(*types.static_ty);
-  tokens.punct(":");
-  tokens.ident("plome");
-  tokens.punct("::");
-  tokens.ident("Plomeable");
-  tokens.punct("<");
-  tokens.lifetime(analysis.lt.text, analysis.lt.span);
-  tokens.punct(",");
-  tokens.ident("Output");
-  tokens.punct("=");
-  tokens.append(*types.lt_ty);
-  tokens.punct(">");
-  return parse_predicate(arena, tokens.tokens(), panic);
-}
-
-const Node* static_predicate(Arena& arena, FieldTypes types, std::string_view* panic) {
-  // {FIELD_TYPE_STATIC}: 'static
-  TokenBuilder tokens(arena);
-  tokens.append(*types.static_ty);
-  tokens.punct(":");
-  tokens.lifetime("'static");
-  return parse_predicate(arena, tokens.tokens(), panic);
-}
 
 void emit_raw_borrow_argument(const Binding& binding, TokenBuilder& out) {
   // (&raw const {BINDING});
@@ -108,96 +49,78 @@ void emit_raw_borrow_argument(const Binding& binding, TokenBuilder& out) {
   out.punct(";");
 }
 
-void emit_plomeable_check(const Analysis& analysis, FieldTypes types, const Binding& binding, TokenBuilder& out) {
+void emit_plomeable_check(const Analysis& analysis, const FieldDemand& demand, TokenBuilder& out) {
   // __plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});
   out.ident("__plome_derive_require_plomeable");
   out.punct("::");
   out.punct("<");
   out.lifetime(analysis.lt.text, analysis.lt.span);
   out.punct(",");
-  out.append(*types.static_ty);
+  out.append(*demand.static_type);
   out.punct(",");
-  out.append(*types.lt_ty);
+  out.append(*demand.lt_type);
   out.punct(">");
-  emit_raw_borrow_argument(binding, out);
+  emit_raw_borrow_argument(*demand.binding, out);
 }
 
 // The binding refers by `&mut` to the real field of `Output`, so the assignment type-checks
 // exactly when {FIELD_TYPE_LT} is a subtype of that field's type.
-void emit_place_check(FieldTypes types, const Binding& binding, TokenBuilder& out) {
+void emit_place_check(const FieldDemand& demand, TokenBuilder& out) {
   // *{BINDING} = __plome_derive_any::<{FIELD_TYPE_LT}>();
   out.punct("*");
-  out.ident(binding.name, binding.span);
+  out.ident(demand.binding->name, demand.binding->span);
   out.punct("=");
   out.ident("__plome_derive_any");
   out.punct("::");
   out.punct("<");
-  out.append(*types.lt_ty);
+  out.append(*demand.lt_type);
   out.punct(">");
   out.open(Delimiter::Paren);
   out.close();
   out.punct(";");
 }
 
-void emit_static_check(const Analysis& analysis, FieldTypes types, const Binding& binding, TokenBuilder& out) {
+void emit_static_check(const Analysis& analysis, const FieldDemand& demand, TokenBuilder& out) {
   // __plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});
   out.ident("__plome_derive_require_static");
   out.punct("::");
   out.punct("<");
   out.lifetime(analysis.lt.text, analysis.lt.span);
   out.punct(",");
-  out.append(*types.static_ty);
+  out.append(*demand.static_type);
   out.punct(">");
-  emit_raw_borrow_argument(binding, out);
+  emit_raw_borrow_argument(*demand.binding, out);
 }
 
 void emit_arm(const std::vector<Token>& pattern, const std::vector<Token>& checks, TokenBuilder& out) {
   // {PAT} => { {checks} }
-  append_tokens(pattern, out);
+  out.append_trees(pattern);
   out.punct("=>");
   out.open(Delimiter::Brace);
-  append_tokens(checks, out);
+  out.append_trees(checks);
   out.close();
 }
 
-// One field's predicate, if it names type parameters, and its check statement.
-bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& binding, FieldParamUsage usage,
-                     FieldDemands& demands, VariantChecks& checks, std::string_view* panic) {
-  FieldTypes types = field_types(arena, analysis, field_type(*binding.field), usage);
-  if (usage.uses_type_params) {
-    const Node* predicate =
-        usage.uses_lt ? plomeable_predicate(arena, analysis, types, panic) : static_predicate(arena, types, panic);
-    if (!predicate) return false;
-    demands.predicates.push_back(predicate);
+void emit_checks(const Analysis& analysis, const FieldDemand& demand, VariantChecks& checks) {
+  switch (demand.kind) {
+    case DemandKind::Plomeable:
+      emit_plomeable_check(analysis, demand, checks.plomeable);
+      emit_place_check(demand, checks.places);
+      break;
+    case DemandKind::Static: emit_static_check(analysis, demand, checks.statics); break;
   }
-  if (usage.uses_lt) {
-    emit_plomeable_check(analysis, types, binding, checks.plomeable);
-    emit_place_check(types, binding, checks.places);
-  } else {
-    emit_static_check(analysis, types, binding, checks.statics);
-  }
-  return true;
 }
 
-// The demands of one variant: its bindings' predicates, then its self arm and its output arm.
-// `record` is the position in the field usage list, which holds one record per binding.
-bool collect_variant(Arena& arena, const Analysis& analysis, const VariantView& variant, size_t* record,
-                     FieldDemands& demands, std::string_view* panic) {
-  VariantChecks checks(arena);
-  for (const Binding& binding : variant.bindings) {
-    if (*record >= analysis.field_usage.size()) {
-      *panic = kFieldsChanged;
-      return false;
-    }
-    FieldParamUsage usage = analysis.field_usage[(*record)++];
-    if (!collect_binding(arena, analysis, binding, usage, demands, checks, panic)) return false;
-  }
-  TokenBuilder pattern(arena);
+// The arms of one variant; `demand` points at the demand of its first binding, and moves past
+// its last.
+void emit_variant_arms(const Analysis& analysis, const VariantView& variant, const FieldDemand*& demand, Arms& arms) {
+  VariantChecks checks(arms.self_arms.arena());
+  for (size_t i = 0; i < variant.bindings.size(); ++i) emit_checks(analysis, *demand++, checks);
+  TokenBuilder pattern(arms.self_arms.arena());
   append_pattern(variant, pattern);
-  emit_arm(pattern.tokens(), checks.plomeable.tokens(), demands.self_arms);
-  emit_arm(pattern.tokens(), checks.statics.tokens(), demands.output_arms);
-  emit_arm(pattern.tokens(), checks.places.tokens(), demands.place_arms);
-  return true;
+  emit_arm(pattern.tokens(), checks.plomeable.tokens(), arms.self_arms);
+  emit_arm(pattern.tokens(), checks.statics.tokens(), arms.output_arms);
+  emit_arm(pattern.tokens(), checks.places.tokens(), arms.place_arms);
 }
 
 void emit_requirement_head(const Analysis& analysis, std::string_view name, TokenBuilder& out) {
@@ -284,7 +207,7 @@ void emit_any(TokenBuilder& out) {
   out.close();
 }
 
-void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, TokenBuilder& out) {
+void emit_transform_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
   // {
   //   if false {
   //     <require_plomeable> match self { {SELF_ARMS} }
@@ -298,7 +221,7 @@ void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, 
   out.ident("match");
   out.ident("self");
   out.open(Delimiter::Brace);
-  append_tokens(demands.self_arms.tokens(), out);
+  out.append_trees(arms.self_arms.tokens());
   out.close();
   emit_any(out);
   out.ident("match");
@@ -312,7 +235,7 @@ void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, 
   out.open(Delimiter::Paren);
   out.close();
   out.open(Delimiter::Brace);
-  append_tokens(demands.place_arms.tokens(), out);
+  out.append_trees(arms.place_arms.tokens());
   out.close();
   out.close();
 
@@ -347,7 +270,7 @@ void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, 
   out.ident("match");
   out.ident("output");
   out.open(Delimiter::Brace);
-  append_tokens(demands.output_arms.tokens(), out);
+  out.append_trees(arms.output_arms.tokens());
   out.close();
   out.close();
 
@@ -357,12 +280,13 @@ void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, 
   out.close();
 }
 
-void emit_item(const Analysis& analysis, const FieldDemands& demands, TokenBuilder& out) {
+void emit_item(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
   // unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<'static, {TYPE_PARAM_NAMES}>
   // where {STATIC_BOUNDS} {WHERE_PREDICATES} {FIELD_PREDICATES} {
   emit_lifetime_impl_head(analysis, out);
-  for (const Node* predicate : demands.predicates) {
-    out.append(*predicate);
+  for (const FieldDemand& demand : analysis.field_demands) {
+    if (!demand.predicate) continue;
+    out.append(*demand.predicate);
     out.punct(",");
   }
   out.open(Delimiter::Brace);
@@ -372,7 +296,7 @@ void emit_item(const Analysis& analysis, const FieldDemands& demands, TokenBuild
 
   // #[inline] fn transform(&{LT} self) -> &{LT} Self::Output { ... }
   emit_transform_signature_with_lt(analysis, out);
-  emit_transform_body(analysis, demands, out);
+  emit_transform_body(analysis, arms, out);
 
   // #[inline] fn transform_owned(self) -> Self::Output {
   //   unsafe { ::core::mem::transmute::<Self, Self::Output>(self) }
@@ -417,13 +341,11 @@ void emit_item(const Analysis& analysis, const FieldDemands& demands, TokenBuild
 
 }  // namespace
 
-bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, std::string_view* panic) {
-  FieldDemands demands(arena);
-  size_t record = 0;
-  for (const VariantView& variant : analysis.structure.variants)
-    if (!collect_variant(arena, analysis, variant, &record, demands, panic)) return false;
-  emit_item(analysis, demands, out);
-  return true;
+void emit_manual(const Analysis& analysis, TokenBuilder& out) {
+  Arms arms(out.arena());
+  const FieldDemand* demand = analysis.field_demands.data();
+  for (const VariantView& variant : analysis.structure.variants) emit_variant_arms(analysis, variant, demand, arms);
+  emit_item(analysis, arms, out);
 }
 
 }  // namespace plome

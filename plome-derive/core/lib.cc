@@ -1,21 +1,24 @@
 #include "lib.h"
 
+#include <utility>
+
 #include "error.h"
+#include "generator.h"
 #include "parser.h"
 #include "token_builder.h"
 
 namespace plome {
 
-Expansion rejected(Arena& arena, Error error) {
+Expansion failed_expansion(Arena& arena, Failure failure) {
   TokenBuilder out(arena);
-  append_compile_errors(error, out);
-  return Expansion{out.take(), std::nullopt, std::move(error)};
+  if (failure.rejected()) append_compile_errors(failure.rejection(), out);
+  return Expansion{out.take(), std::move(failure)};
 }
 
 Expansion plomeable_derive(Arena& arena, const TokenBuffer& input) {
-  Error error;
-  const Node* item = parse_derive_input(arena, Cursor::over(input), &error);
-  if (!item) return rejected(arena, std::move(error));
+  Failure failure;
+  const Node* item = parse_derive_input(arena, Cursor::over(input), failure);
+  if (!item) return failed_expansion(arena, std::move(failure));
   return plomeable_derive_impl(arena, *item);
 }
 

@@ -1,6 +1,6 @@
 #include "lifetime_bounds.h"
 
-#include "parser.h"
+#include "predicates.h"
 #include "syntax_view.h"
 #include "token_builder.h"
 #include "visitor.h"
@@ -24,30 +24,10 @@ struct Bounded {
   bool names_lt = false;  // the binder or the bounded type names the item's lifetime
 };
 
-// Parses built tokens with one grammar rule. The parsed node points into its tokens, so they
-// are stored in the arena. Returns nullptr with *panic set when they do not parse, which the
-// tokens of valid input never do.
-const Node* parse_built(Arena& arena, const std::vector<Token>& tokens, bool (*rule)(Parser&),
-                        std::string_view* panic) {
-  Token* stored = arena.make_array<Token>(tokens.size());
-  for (size_t i = 0; i < tokens.size(); ++i) stored[i] = tokens[i];
-  Error error;
-  const Node* node = parse_all(arena, Cursor{stored, stored + tokens.size()}, rule, &error);
-  if (!node) {
-    std::string_view what = "internal error: a restated bound does not parse";
-    *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
-  }
-  return node;
-}
-
-const Node* predicate_from_tokens(Arena& arena, const std::vector<Token>& tokens, std::string_view* panic) {
-  return parse_built(arena, tokens, parse_where_predicate, panic);
-}
-
 class Restater {
  public:
-  Restater(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, std::string_view* panic)
-      : arena_(arena), lt_name_(lt_name), lt_(lt), lt2_(lt2), panic_(panic) {}
+  Restater(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, Failure& failure)
+      : arena_(arena), lt_name_(lt_name), lt_(lt), lt2_(lt2), failure_(failure) {}
 
   // `T: bounds` (without default): at `'static` where it stood, and its tail.
   bool type_param(const Node& param, const Node** in_place, std::vector<const Node*>& tail) {
@@ -67,7 +47,7 @@ class Restater {
       else kept.token(*e.token);
     }
     write_kept_bounds(b, kept);
-    *in_place = parse_built(arena_, kept.tokens(), parse_generic_param, panic_);
+    *in_place = make_generic_param(arena_, kept, failure_);
     return *in_place && tail_of(b, tail);
   }
 
@@ -93,7 +73,7 @@ class Restater {
     TokenBuilder kept(arena_);
     write_binder(kept, false, b.binder, nullptr);
     kept.append(*at(*b.type, static_lt()));
-    if (write_kept_bounds(b, kept) && !(*in_place = predicate_from_tokens(arena_, kept.tokens(), panic_)))
+    if (write_kept_bounds(b, kept) && !(*in_place = make_predicate(arena_, kept, failure_)))
       return false;
     return tail_of(b, tail);
   }
@@ -114,7 +94,7 @@ class Restater {
       copy.append(*it);
       any = true;
     }
-    return !any || push(predicate_from_tokens(arena_, copy.tokens(), panic_), tail);
+    return !any || push(make_predicate(arena_, copy, failure_), tail);
   }
 
  private:
@@ -195,7 +175,7 @@ class Restater {
       write_bounded(b, lt2_, copy);
       copy.punct(":");
       write_bound_without_binder(*bound, copy);
-      if (!push(predicate_from_tokens(arena_, copy.tokens(), panic_), tail)) return false;
+      if (!push(make_predicate(arena_, copy, failure_), tail)) return false;
     }
     TokenBuilder copy(arena_);
     write_binder(copy, false, b.binder, nullptr);
@@ -207,7 +187,7 @@ class Restater {
       copy.append(*bound);
       any = true;
     }
-    return !any || push(predicate_from_tokens(arena_, copy.tokens(), panic_), tail);
+    return !any || push(make_predicate(arena_, copy, failure_), tail);
   }
 
   void write_bounded(const Bounded& b, LifetimeText lt, TokenBuilder& out) {
@@ -225,7 +205,7 @@ class Restater {
   std::string_view lt_name_;
   LifetimeText lt_;
   LifetimeText lt2_;
-  std::string_view* panic_;
+  Failure& failure_;
 };
 
 }  // namespace
@@ -233,8 +213,8 @@ class Restater {
 bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
                     const Node* where_clause, const std::vector<const Node*>& impl_params,
                     const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
-                    std::string_view* panic) {
-  Restater restate(arena, lt_name, lt, lt2, panic);
+                    Failure& failure) {
+  Restater restate(arena, lt_name, lt, lt2, failure);
   if (generics)
     for (const Node& param : children_of(*generics, NodeKind::LifetimeParam))
       if (!restate.lifetime_bounds(param, out->tail)) return false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "arena.h"
+#include "failure.h"
 #include "lifetimes.h"
 #include "syntax.h"
 
@@ -32,11 +33,10 @@ struct BoundsAtBothLifetimes {
 };
 
 // Restates the bounds of `generics` and `where_clause` that name the lifetime `lt_name`.
-// `impl_params` and `where_predicates` are the analysis' lists in source order. Returns false
-// with *panic set when a built predicate does not parse.
-bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
+// `impl_params` and `where_predicates` are the analysis' lists in source order.
+[[nodiscard]] bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
                     const Node* where_clause, const std::vector<const Node*>& impl_params,
                     const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
-                    std::string_view* panic);
+                    Failure& failure);
 
 }  // namespace plome

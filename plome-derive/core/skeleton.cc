@@ -4,9 +4,6 @@ namespace plome {
 
 namespace {
 
-// `'static`, written by the templates as a literal lifetime.
-constexpr LifetimeText kStaticLt{"'static", kCallSite};
-
 // `plome::Plomeable<{LT}`, the generic arguments left open for the caller.
 void emit_trait_path_open(const Analysis& analysis, TokenBuilder& out) {
   out.ident("plome");
@@ -82,7 +79,7 @@ void emit_lifetime_impl_head(const Analysis& analysis, TokenBuilder& out) {
   // unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<'static, {TYPE_PARAM_NAMES}>
   // where {STATIC_BOUNDS} {WHERE_PREDICATES}
   emit_impl_header(analysis, out);
-  emit_item_type_with_lt(analysis, kStaticLt, out);
+  emit_item_type_with_lt(analysis, static_lt(), out);
   emit_where_head(analysis, out);
 }
 
@@ -153,15 +150,8 @@ void emit_make_signature_from(TokenBuilder& out) {
   out.ident("Self");
 }
 
-std::string_view transform_mut_param_name(Arena& arena, const TypeParamSet& type_params,
-                                          const NameSet& const_params) {
-  std::string_view name = "F";
-  while (type_params.count(name) || const_params.count(name)) name = arena.concat({"_", name});
-  return name;
-}
-
 void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
-  std::string_view f_type = transform_mut_param_name(out.arena(), analysis.type_params, analysis.const_params);
+  std::string_view f_type = analysis.closure_type;
   // #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
   // where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
   emit_inline(out);
@@ -183,7 +173,7 @@ void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
   out.ident("where");
   out.ident(f_type);
   out.punct(":");
-  out.lifetime(kStaticLt.text, kStaticLt.span);
+  out.lifetime(static_lt().text, static_lt().span);
   out.punct("+");
   out.ident("for");
   out.punct("<");
@@ -252,7 +242,5 @@ void emit_transmute_from_output(TokenBuilder& out) {
   out.ident("from");
   out.close();
 }
-
-void append_tokens(const std::vector<Token>& tokens, TokenBuilder& out) { out.trees(tokens); }
 
 }  // namespace plome

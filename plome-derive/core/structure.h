@@ -1,14 +1,12 @@
-// The structure walker: the view of a struct or enum as variants with one binding per field,
-// and the match pattern that binds a variant's fields.
+// The structure walker: the view of a struct or enum as variants with one binding per field.
 #pragma once
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "arena.h"
+#include "failure.h"
 #include "syntax.h"
-#include "token_builder.h"
 
 namespace plome {
 
@@ -33,18 +31,12 @@ struct StructureView {
   std::vector<VariantView> variants;
 };
 
-// Builds the view of a StructItem or EnumItem; every binding binds by `ref`. A union is
-// refused: the result is empty and *error is "unexpected unsupported untagged union".
-std::optional<StructureView> build_structure(Arena& arena, const Node& item, std::string_view* error);
+// Builds the view of a StructItem or EnumItem into *view; every binding binds by `ref`. A union
+// is refused, and the invocation stops with a panic that ends in
+// `Error("unexpected unsupported untagged union")`.
+[[nodiscard]] bool build_structure(Arena& arena, const Node& item, StructureView* view, Failure& failure);
 
 // Sets the style of every binding of the view.
 void bind_all(StructureView& view, BindingStyle style);
-
-// Appends the pattern that binds the variant's fields:
-// `Name { field: __binding_0, }`, `Name(__binding_0,)`, `Name`, with `Prefix::` for an enum.
-void append_pattern(const VariantView& variant, TokenBuilder& out);
-
-// The declared type of a field (the Type node of a NamedField or TupleField).
-const Node& field_type(const Node& field);
 
 }  // namespace plome

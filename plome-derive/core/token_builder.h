@@ -35,7 +35,7 @@ class TokenBuilder {
   void token(const Token& token);
   // Copies of whole token trees, such as another builder's finished output: every group in
   // them is complete, so their group lengths hold here as they are.
-  void trees(const std::vector<Token>& tokens) { tokens_.insert(tokens_.end(), tokens.begin(), tokens.end()); }
+  void append_trees(const std::vector<Token>& tokens) { tokens_.insert(tokens_.end(), tokens.begin(), tokens.end()); }
   // The node's tokens as written, with their own spans. The node's last punctuation is made
   // alone, since what follows it here is not what followed it in the input.
   void append(const Node& node);

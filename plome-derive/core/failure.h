@@ -1,0 +1,39 @@
+// How one invocation fails, when it does: a single sink that every step which can fail is
+// handed by reference. A failing step records here why, and returns a result that its caller
+// must look at; the first failure recorded is the one the invocation reports.
+#pragma once
+
+#include <stdint.h>
+
+#include <string_view>
+
+#include "error.h"
+
+namespace plome {
+
+class Failure {
+ public:
+  // The item is refused with compile errors, which are then the whole output: a parse error,
+  // or an item that no form can serve. Returns false, for `return failure.reject(..);`.
+  bool reject(Error error);
+  // The invocation stops and the Rust side panics with the message: a union, or an internal
+  // consistency failure that well-formed input cannot reach. The text is a literal or arena
+  // text. Returns false, like reject.
+  bool panic(std::string_view message);
+
+  bool failed() const { return kind_ != Kind::None; }
+  bool rejected() const { return kind_ == Kind::Rejection; }
+  bool panicked() const { return kind_ == Kind::Panic; }
+  // The error of a rejection; without messages otherwise.
+  const Error& rejection() const { return rejection_; }
+  // The message of a panic; empty otherwise.
+  std::string_view panic_message() const { return panic_; }
+
+ private:
+  enum class Kind : uint8_t { None, Rejection, Panic };
+  Kind kind_ = Kind::None;
+  Error rejection_;
+  std::string_view panic_;
+};
+
+}  // namespace plome

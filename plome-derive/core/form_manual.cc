@@ -11,6 +11,29 @@
 // would let them prove a type that is not the real field's. So the same never-run code also
 // writes a value of the written type with {LT} into each such field of a `&mut Self::Output`:
 // that compiles only when the type the field's impl produces is a subtype of the real field.
+//
+//   unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<'static, {TYPE_PARAM_NAMES}>
+//   where {STATIC_BOUNDS} {WHERE_PREDICATES} {FIELD_PREDICATES} {
+//     type Output = {NAME}<{LT}, {TYPE_PARAM_NAMES}>;
+//     #[inline] fn transform(&{LT} self) -> &{LT} Self::Output {
+//       if false {
+//         <require_plomeable> match self { {SELF_ARMS} }
+//         <any> match __plome_derive_any::<&mut Self::Output>() { <place arms> }
+//       }
+//       let output = unsafe { ::core::mem::transmute::<&{LT} Self, &{LT} Self::Output>(self) };
+//       if false { <require_static> match output { {OUTPUT_ARMS} } }
+//       output
+//     }
+//     #[inline] fn transform_owned(self) -> Self::Output {
+//       unsafe { ::core::mem::transmute::<Self, Self::Output>(self) }
+//     }
+//     #[inline] unsafe fn make(from: Self::Output) -> Self {
+//       unsafe { ::core::mem::transmute::<Self::Output, Self>(from) }
+//     }
+//     #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
+//     where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
+//     { let y = unsafe { &mut *(self as *mut Self as *mut Self::Output) }; f(y) }
+//   }
 #include <string_view>
 #include <vector>
 
@@ -38,23 +61,23 @@ struct Arms {
   TokenBuilder place_arms;   // one arm per variant over a `&mut Self::Output`
 };
 
+// `(&raw const {BINDING});`
 void emit_raw_borrow_argument(const Binding& binding, TokenBuilder& out) {
-  // (&raw const {BINDING});
-  out.open(Delimiter::Paren);
-  out.punct("&");
-  out.ident("raw");
-  out.ident("const");
-  out.ident(binding.name, binding.span);
-  out.close();
+  out.group(Delimiter::Paren, [&] {
+    out.punct("&");
+    out.ident("raw");
+    out.ident("const");
+    out.ident(binding.name, binding.span);
+  });
   out.punct(";");
 }
 
+// `__plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});`
 void emit_plomeable_check(const Analysis& analysis, const FieldDemand& demand, TokenBuilder& out) {
-  // __plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});
   out.ident("__plome_derive_require_plomeable");
   out.punct("::");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt);
   out.punct(",");
   out.append(*demand.static_type);
   out.punct(",");
@@ -63,10 +86,10 @@ void emit_plomeable_check(const Analysis& analysis, const FieldDemand& demand, T
   emit_raw_borrow_argument(*demand.binding, out);
 }
 
-// The binding refers by `&mut` to the real field of `Output`, so the assignment type-checks
-// exactly when {FIELD_TYPE_LT} is a subtype of that field's type.
+// `*{BINDING} = __plome_derive_any::<{FIELD_TYPE_LT}>();` The binding refers by `&mut` to the
+// real field of `Output`, so the assignment type-checks exactly when {FIELD_TYPE_LT} is a
+// subtype of that field's type.
 void emit_place_check(const FieldDemand& demand, TokenBuilder& out) {
-  // *{BINDING} = __plome_derive_any::<{FIELD_TYPE_LT}>();
   out.punct("*");
   out.ident(demand.binding->name, demand.binding->span);
   out.punct("=");
@@ -75,30 +98,27 @@ void emit_place_check(const FieldDemand& demand, TokenBuilder& out) {
   out.punct("<");
   out.append(*demand.lt_type);
   out.punct(">");
-  out.open(Delimiter::Paren);
-  out.close();
+  out.empty_group(Delimiter::Paren);
   out.punct(";");
 }
 
+// `__plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});`
 void emit_static_check(const Analysis& analysis, const FieldDemand& demand, TokenBuilder& out) {
-  // __plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});
   out.ident("__plome_derive_require_static");
   out.punct("::");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt);
   out.punct(",");
   out.append(*demand.static_type);
   out.punct(">");
   emit_raw_borrow_argument(*demand.binding, out);
 }
 
+// `{PAT} => { {checks} }`
 void emit_arm(const std::vector<Token>& pattern, const std::vector<Token>& checks, TokenBuilder& out) {
-  // {PAT} => { {checks} }
   out.append_trees(pattern);
   out.punct("=>");
-  out.open(Delimiter::Brace);
-  out.append_trees(checks);
-  out.close();
+  out.group(Delimiter::Brace, [&] { out.append_trees(checks); });
 }
 
 void emit_checks(const Analysis& analysis, const FieldDemand& demand, VariantChecks& checks) {
@@ -123,229 +143,182 @@ void emit_variant_arms(const Analysis& analysis, const VariantView& variant, con
   emit_arm(pattern.tokens(), checks.places.tokens(), arms.place_arms);
 }
 
-void emit_requirement_head(const Analysis& analysis, std::string_view name, TokenBuilder& out) {
-  // #[allow(dead_code)] fn {name}<{LT}: {LT}, T:
+// `#[allow(dead_code)] fn {name}<{LT}: {LT}, T: {bound},>(_t: *const &{LT} T) {}`
+template <class Bound>
+void emit_requirement(const Analysis& analysis, std::string_view name, Bound&& bound, TokenBuilder& out) {
   out.punct("#");
-  out.open(Delimiter::Bracket);
-  out.ident("allow");
-  out.open(Delimiter::Paren);
-  out.ident("dead_code");
-  out.close();
-  out.close();
+  out.group(Delimiter::Bracket, [&] {
+    out.ident("allow");
+    out.group(Delimiter::Paren, [&] { out.ident("dead_code"); });
+  });
   out.ident("fn");
   out.ident(name);
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt);
   out.punct(":");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt);
   out.punct(",");
   out.ident("T");
   out.punct(":");
-}
-
-void emit_requirement_tail(const Analysis& analysis, TokenBuilder& out) {
-  // >(_t: *const &{LT} T) {}
+  bound();
+  out.punct(",");
   out.punct(">");
-  out.open(Delimiter::Paren);
-  out.ident("_t");
-  out.punct(":");
-  out.punct("*");
-  out.ident("const");
-  out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
-  out.ident("T");
-  out.close();
-  out.open(Delimiter::Brace);
-  out.close();
+  out.group(Delimiter::Paren, [&] {
+    out.ident("_t");
+    out.punct(":");
+    out.punct("*");
+    out.ident("const");
+    out.punct("&");
+    out.lifetime(analysis.lt);
+    out.ident("T");
+  });
+  out.empty_group(Delimiter::Brace);
 }
 
+// The requirement with `T: plome::Plomeable<{LT}, Output = O>, O`.
 void emit_require_plomeable(const Analysis& analysis, TokenBuilder& out) {
-  // #[allow(dead_code)] fn __plome_derive_require_plomeable<{LT}: {LT},
-  //     T: plome::Plomeable<{LT}, Output = O>, O,>(_t: *const &{LT} T) {}
-  emit_requirement_head(analysis, "__plome_derive_require_plomeable", out);
-  out.ident("plome");
-  out.punct("::");
-  out.ident("Plomeable");
-  out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
-  out.punct(",");
-  out.ident("Output");
-  out.punct("=");
-  out.ident("O");
-  out.punct(">");
-  out.punct(",");
-  out.ident("O");
-  out.punct(",");
-  emit_requirement_tail(analysis, out);
+  emit_requirement(analysis, "__plome_derive_require_plomeable", [&] {
+    out.ident("plome");
+    out.punct("::");
+    out.ident("Plomeable");
+    out.punct("<");
+    out.lifetime(analysis.lt);
+    out.punct(",");
+    out.ident("Output");
+    out.punct("=");
+    out.ident("O");
+    out.punct(">");
+    out.punct(",");
+    out.ident("O");
+  }, out);
 }
 
+// The requirement with `T: 'static`.
 void emit_require_static(const Analysis& analysis, TokenBuilder& out) {
-  // #[allow(dead_code)] fn __plome_derive_require_static<{LT}: {LT}, T: 'static,>(_t: *const &{LT} T) {}
-  emit_requirement_head(analysis, "__plome_derive_require_static", out);
-  out.lifetime("'static");
-  out.punct(",");
-  emit_requirement_tail(analysis, out);
+  emit_requirement(analysis, "__plome_derive_require_static", [&] { out.lifetime(static_lt()); }, out);
 }
 
-// A value of any type, for code that never runs. A `loop {}` written in `transform` itself would
-// make the code after it dead, and the borrow checker does not look at dead code.
+// `fn __plome_derive_any<X>() -> X { loop {} }`: a value of any type, for code that never runs.
+// A `loop {}` written in `transform` itself would make the code after it dead, and the borrow
+// checker does not look at dead code.
 void emit_any(TokenBuilder& out) {
-  // fn __plome_derive_any<X>() -> X { loop {} }
   out.ident("fn");
   out.ident("__plome_derive_any");
   out.punct("<");
   out.ident("X");
   out.punct(">");
-  out.open(Delimiter::Paren);
-  out.close();
+  out.empty_group(Delimiter::Paren);
   out.punct("->");
   out.ident("X");
-  out.open(Delimiter::Brace);
-  out.ident("loop");
-  out.open(Delimiter::Brace);
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    out.ident("loop");
+    out.empty_group(Delimiter::Brace);
+  });
+}
+
+// `::core::mem::transmute::<{from}, {to}>({arg})`
+template <class From, class To>
+void emit_transmute(From&& from, To&& to, std::string_view arg, TokenBuilder& out) {
+  emit_transmute_path(out);
+  out.punct("::");
+  out.punct("<");
+  from();
+  out.punct(",");
+  to();
+  out.punct(">");
+  out.group(Delimiter::Paren, [&] { out.ident(arg); });
 }
 
 void emit_transform_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
-  // {
-  //   if false {
-  //     <require_plomeable> match self { {SELF_ARMS} }
-  //     <any> match __plome_derive_any::<&mut Self::Output>() { <place arms> }
-  //   }
-  out.open(Delimiter::Brace);
   out.ident("if");
   out.ident("false");
-  out.open(Delimiter::Brace);
-  emit_require_plomeable(analysis, out);
-  out.ident("match");
-  out.ident("self");
-  out.open(Delimiter::Brace);
-  out.append_trees(arms.self_arms.tokens());
-  out.close();
-  emit_any(out);
-  out.ident("match");
-  out.ident("__plome_derive_any");
-  out.punct("::");
-  out.punct("<");
-  out.punct("&");
-  out.ident("mut");
-  emit_self_output(out);
-  out.punct(">");
-  out.open(Delimiter::Paren);
-  out.close();
-  out.open(Delimiter::Brace);
-  out.append_trees(arms.place_arms.tokens());
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    emit_require_plomeable(analysis, out);
+    out.ident("match");
+    out.ident("self");
+    out.group(Delimiter::Brace, [&] { out.append_trees(arms.self_arms.tokens()); });
+    emit_any(out);
+    out.ident("match");
+    out.ident("__plome_derive_any");
+    out.punct("::");
+    out.punct("<");
+    out.punct("&");
+    out.ident("mut");
+    emit_self_output(out);
+    out.punct(">");
+    out.empty_group(Delimiter::Paren);
+    out.group(Delimiter::Brace, [&] { out.append_trees(arms.place_arms.tokens()); });
+  });
 
-  //   let output = unsafe { ::core::mem::transmute::<&{LT} Self, &{LT} Self::Output>(self) };
   out.ident("let");
   out.ident("output");
   out.punct("=");
   out.ident("unsafe");
-  out.open(Delimiter::Brace);
-  emit_transmute_path(out);
-  out.punct("::");
-  out.punct("<");
-  out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
-  out.ident("Self");
-  out.punct(",");
-  out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
-  emit_self_output(out);
-  out.punct(">");
-  out.open(Delimiter::Paren);
-  out.ident("self");
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    emit_transmute(
+        [&] {
+          out.punct("&");
+          out.lifetime(analysis.lt);
+          out.ident("Self");
+        },
+        [&] {
+          out.punct("&");
+          out.lifetime(analysis.lt);
+          emit_self_output(out);
+        },
+        "self", out);
+  });
   out.punct(";");
 
-  //   if false { <require_static> match output { {OUTPUT_ARMS} } }
   out.ident("if");
   out.ident("false");
-  out.open(Delimiter::Brace);
-  emit_require_static(analysis, out);
-  out.ident("match");
-  out.ident("output");
-  out.open(Delimiter::Brace);
-  out.append_trees(arms.output_arms.tokens());
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    emit_require_static(analysis, out);
+    out.ident("match");
+    out.ident("output");
+    out.group(Delimiter::Brace, [&] { out.append_trees(arms.output_arms.tokens()); });
+  });
 
-  //   output
-  // }
   out.ident("output");
-  out.close();
 }
 
-void emit_item(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
-  // unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<'static, {TYPE_PARAM_NAMES}>
-  // where {STATIC_BOUNDS} {WHERE_PREDICATES} {FIELD_PREDICATES} {
-  emit_lifetime_impl_head(analysis, out);
-  for (const FieldDemand& demand : analysis.field_demands) {
-    if (!demand.predicate) continue;
-    out.append(*demand.predicate);
-    out.punct(",");
-  }
-  out.open(Delimiter::Brace);
-
-  // type Output = {NAME}<{LT}, {TYPE_PARAM_NAMES}>;
+void emit_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
   emit_output_type_with_lt(analysis, out);
 
-  // #[inline] fn transform(&{LT} self) -> &{LT} Self::Output { ... }
   emit_transform_signature_with_lt(analysis, out);
-  emit_transform_body(analysis, arms, out);
+  out.group(Delimiter::Brace, [&] { emit_transform_body(analysis, arms, out); });
 
-  // #[inline] fn transform_owned(self) -> Self::Output {
-  //   unsafe { ::core::mem::transmute::<Self, Self::Output>(self) }
-  // }
   emit_transform_owned_signature(out);
-  out.open(Delimiter::Brace);
-  out.ident("unsafe");
-  out.open(Delimiter::Brace);
-  emit_transmute_path(out);
-  out.punct("::");
-  out.punct("<");
-  out.ident("Self");
-  out.punct(",");
-  emit_self_output(out);
-  out.punct(">");
-  out.open(Delimiter::Paren);
-  out.ident("self");
-  out.close();
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    out.ident("unsafe");
+    out.group(Delimiter::Brace, [&] {
+      emit_transmute([&] { out.ident("Self"); }, [&] { emit_self_output(out); }, "self", out);
+    });
+  });
 
-  // #[inline] unsafe fn make(from: Self::Output) -> Self {
-  //   unsafe { ::core::mem::transmute::<Self::Output, Self>(from) }
-  // }
   emit_make_signature_from(out);
-  out.open(Delimiter::Brace);
-  out.ident("unsafe");
-  out.open(Delimiter::Brace);
-  emit_transmute_from_output(out);
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    out.ident("unsafe");
+    out.group(Delimiter::Brace, [&] { emit_transmute_from_output(out); });
+  });
 
-  // #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
-  // where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
-  // { let y = unsafe { &mut *(self as *mut Self as *mut Self::Output) }; f(y) }
   emit_transform_mut_signature(analysis, out);
   emit_transform_mut_cast_body(out);
-
-  // }
-  out.close();
 }
 
 }  // namespace
 
 void emit_manual(const Analysis& analysis, TokenBuilder& out) {
   Arms arms(out.arena());
-  const FieldDemand* demand = analysis.field_demands.data();
-  for (const VariantView& variant : analysis.structure.variants) emit_variant_arms(analysis, variant, demand, arms);
-  emit_item(analysis, arms, out);
+  const FieldDemand* next = analysis.field_demands.data();
+  for (const VariantView& variant : analysis.structure.variants) emit_variant_arms(analysis, variant, next, arms);
+  emit_lifetime_impl_head(analysis, out);
+  for (const FieldDemand& demand : analysis.field_demands) {
+    if (!demand.predicate) continue;
+    out.append(*demand.predicate);
+    out.punct(",");
+  }
+  out.group(Delimiter::Brace, [&] { emit_body(analysis, arms, out); });
 }
 
 }  // namespace plome

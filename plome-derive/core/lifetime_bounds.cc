@@ -85,7 +85,7 @@ class Restater {
     auto it = lts.begin();
     if (!(it != lts.end()) || lifetime_name(*it) != lt_name_) return true;
     TokenBuilder copy(arena_);
-    copy.lifetime(lt_.text, lt_.span);
+    copy.lifetime(lt_);
     copy.punct(":");
     bool any = false;
     for (++it; it != lts.end(); ++it) {
@@ -141,7 +141,7 @@ class Restater {
     out.punct("<");
     bool first = true;
     if (with_lt2) {
-      out.lifetime(lt2_.text, lt2_.span);
+      out.lifetime(lt2_);
       first = false;
     }
     for (const Node* binder : {a, b}) {

@@ -22,7 +22,6 @@ void append_binding(const Binding& binding, TokenBuilder& out) {
 
 }  // namespace
 
-// Foo { name: __binding_0, }    Foo(__binding_0,)    E::V
 void append_pattern(const VariantView& variant, TokenBuilder& out) {
   if (variant.prefix) {
     out.token(*variant.prefix);
@@ -31,16 +30,16 @@ void append_pattern(const VariantView& variant, TokenBuilder& out) {
   out.token(*variant.name);
   if (variant.shape == FieldsShape::Unit) return;
   bool named = variant.shape == FieldsShape::Named;
-  out.open(named ? Delimiter::Brace : Delimiter::Paren);
-  for (const Binding& binding : variant.bindings) {
-    if (named) {
-      out.token(*field_name(*binding.field));
-      out.punct(":");
+  out.group(named ? Delimiter::Brace : Delimiter::Paren, [&] {
+    for (const Binding& binding : variant.bindings) {
+      if (named) {
+        out.token(*field_name(*binding.field));
+        out.punct(":");
+      }
+      append_binding(binding, out);
+      out.punct(",");
     }
-    append_binding(binding, out);
-    out.punct(",");
-  }
-  out.close();
+  });
 }
 
 }  // namespace plome

@@ -54,7 +54,7 @@ const Node* plomeable_with_output(Arena& arena, const Node& static_ty, LifetimeT
   tokens.punct("::");
   tokens.ident("Plomeable");
   tokens.punct("<");
-  tokens.lifetime(lt.text, lt.span);
+  tokens.lifetime(lt);
   tokens.punct(",");
   tokens.ident("Output");
   tokens.punct("=");

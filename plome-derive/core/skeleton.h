@@ -1,10 +1,7 @@
 // The pieces of the impl that the three output forms share: the header, the head of the where
 // clause, the item's type with its arguments, `#[inline]`, the signatures that are alike in
-// every form, and the `::core` paths. Each function is a straight run of builder calls.
+// every form, and the `::core` paths. Each function writes the Rust shown above it.
 #pragma once
-
-#include <string_view>
-#include <vector>
 
 #include "analysis.h"
 #include "token_builder.h"

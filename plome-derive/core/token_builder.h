@@ -1,11 +1,13 @@
-// The token builder: the runtime that output templates are written in. A template is a straight
-// run of these calls with the Rust it emits in a comment above it.
+// The token builder: the runtime that output templates are written in. A template is a run of
+// these calls whose nesting is that of the Rust it emits: `group` writes a delimited group
+// around what its body writes, so that every group is closed by construction.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "arena.h"
+#include "lifetimes.h"
 #include "syntax.h"
 #include "token.h"
 
@@ -27,8 +29,22 @@ class TokenBuilder {
   void punct(std::string_view chars, Span span = kCallSite);
   // A lifetime from its full text ("'plome"): an apostrophe joint with the identifier.
   void lifetime(std::string_view text, Span span = kCallSite);
+  void lifetime(LifetimeText lt) { lifetime(lt.text, lt.span); }
   // A string literal whose value is `value`.
   void string_literal(std::string_view value, Span span = kCallSite);
+  // `delim` around what `body()` writes: `out.group(Delimiter::Brace, [&] { out.ident("self"); });`
+  template <class Body>
+  void group(Delimiter delim, Body&& body, Span span = kCallSite) {
+    open(delim, span);
+    body();
+    close();
+  }
+  // `()`, `{}`: a group with nothing inside.
+  void empty_group(Delimiter delim) {
+    open(delim);
+    close();
+  }
+  // The two halves of a group, for code that copies groups token by token.
   void open(Delimiter delim, Span span = kCallSite);
   void close();
   // A copy of one token (an Open or Close opens or closes a group here as well).
@@ -39,6 +55,11 @@ class TokenBuilder {
   // The node's tokens as written, with their own spans. The node's last punctuation is made
   // alone, since what follows it here is not what followed it in the input.
   void append(const Node& node);
+  // The nodes or tokens with `separator` between each two: `T, U`, `Clone + Send`.
+  void append_separated(const std::vector<const Node*>& nodes, std::string_view separator);
+  void append_separated(const std::vector<const Token*>& tokens, std::string_view separator);
+  // The nodes, each followed by `terminator`: `T: 'static, U: 'static,`.
+  void append_terminated(const std::vector<const Node*>& nodes, std::string_view terminator);
 
   const std::vector<Token>& tokens() const { return tokens_; }
   std::vector<Token> take() { return std::move(tokens_); }

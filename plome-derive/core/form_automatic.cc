@@ -24,7 +24,7 @@ namespace plome {
 
 namespace {
 
-void emit_transform_body(const Analysis& analysis, TokenBuilder& out) {
+void emit_automatic_transform(const Analysis& analysis, TokenBuilder& out) {
   out.ident("if");
   out.ident("false");
   out.group(Delimiter::Brace, [&] {
@@ -46,11 +46,11 @@ void emit_transform_body(const Analysis& analysis, TokenBuilder& out) {
   out.ident("self");
 }
 
-void emit_body(const Analysis& analysis, TokenBuilder& out) {
+void emit_automatic_body(const Analysis& analysis, TokenBuilder& out) {
   emit_output_type_with_lt(analysis, out);
 
   emit_transform_signature_with_lt(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_transform_body(analysis, out); });
+  out.group(Delimiter::Brace, [&] { emit_automatic_transform(analysis, out); });
 
   emit_transform_owned_signature(out);
   out.group(Delimiter::Brace, [&] { out.ident("self"); });
@@ -66,7 +66,7 @@ void emit_body(const Analysis& analysis, TokenBuilder& out) {
 
 void emit_automatic(const Analysis& analysis, TokenBuilder& out) {
   emit_lifetime_impl_head(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_body(analysis, out); });
+  out.group(Delimiter::Brace, [&] { emit_automatic_body(analysis, out); });
 }
 
 }  // namespace plome

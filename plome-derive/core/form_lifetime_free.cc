@@ -17,7 +17,7 @@ namespace plome {
 
 namespace {
 
-void emit_body(const Analysis& analysis, TokenBuilder& out) {
+void emit_lifetime_free_body(const Analysis& analysis, TokenBuilder& out) {
   out.ident("type");
   out.ident("Output");
   out.punct("=");
@@ -68,7 +68,7 @@ void emit_lifetime_free(const Analysis& analysis, TokenBuilder& out) {
   out.ident("Self");
   out.punct(":");
   out.ident("Sized");
-  out.group(Delimiter::Brace, [&] { emit_body(analysis, out); });
+  out.group(Delimiter::Brace, [&] { emit_lifetime_free_body(analysis, out); });
 }
 
 }  // namespace plome

@@ -229,7 +229,7 @@ void emit_transmute(From&& from, To&& to, std::string_view arg, TokenBuilder& ou
   out.group(Delimiter::Paren, [&] { out.ident(arg); });
 }
 
-void emit_transform_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
+void emit_manual_transform(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
   out.ident("if");
   out.ident("false");
   out.group(Delimiter::Brace, [&] {
@@ -282,11 +282,11 @@ void emit_transform_body(const Analysis& analysis, const Arms& arms, TokenBuilde
   out.ident("output");
 }
 
-void emit_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
+void emit_manual_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
   emit_output_type_with_lt(analysis, out);
 
   emit_transform_signature_with_lt(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_transform_body(analysis, arms, out); });
+  out.group(Delimiter::Brace, [&] { emit_manual_transform(analysis, arms, out); });
 
   emit_transform_owned_signature(out);
   out.group(Delimiter::Brace, [&] {
@@ -318,7 +318,7 @@ void emit_manual(const Analysis& analysis, TokenBuilder& out) {
     out.append(*demand.predicate);
     out.punct(",");
   }
-  out.group(Delimiter::Brace, [&] { emit_body(analysis, arms, out); });
+  out.group(Delimiter::Brace, [&] { emit_manual_body(analysis, arms, out); });
 }
 
 }  // namespace plome

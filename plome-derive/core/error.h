@@ -19,7 +19,7 @@ struct ErrorMessage {
 };
 
 struct Error {
-  std::vector<ErrorMessage> messages;  // never empty once made
+  std::vector<ErrorMessage> messages;  // at least one in a rejection
 
   static Error at(Span span, std::string_view text) { return Error{{ErrorMessage{text, span, span}}}; }
 };

@@ -188,11 +188,13 @@ const Token* packed_repr(const Node& item) {
 }  // namespace
 
 bool decide_field_demands(Arena& arena, Analysis& a, Failure& failure) {
+  constexpr std::string_view kFieldsChanged =
+      "internal error: the fields of the unchanged structure view should have remained the same";
+  a.field_demands.reserve(a.field_usage.size());
   size_t record = 0;
   for (const VariantView& variant : a.structure.variants) {
     for (const Binding& binding : variant.bindings) {
-      if (record >= a.field_usage.size())
-        return failure.panic("internal error: the fields of the unchanged structure view should have remained the same");
+      if (record >= a.field_usage.size()) return failure.panic(kFieldsChanged);
       FieldDemand demand;
       if (!decide_demand(arena, a, binding, a.field_usage[record++], &demand, failure)) return false;
       a.field_demands.push_back(demand);

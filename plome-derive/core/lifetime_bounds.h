@@ -34,9 +34,10 @@ struct BoundsAtBothLifetimes {
 
 // Restates the bounds of `generics` and `where_clause` that name the lifetime `lt_name`.
 // `impl_params` and `where_predicates` are the analysis' lists in source order.
-[[nodiscard]] bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
-                    const Node* where_clause, const std::vector<const Node*>& impl_params,
-                    const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
-                    Failure& failure);
+[[nodiscard]] bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2,
+                                  const Node* generics, const Node* where_clause,
+                                  const std::vector<const Node*>& impl_params,
+                                  const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
+                                  Failure& failure);
 
 }  // namespace plome

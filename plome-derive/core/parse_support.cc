@@ -10,6 +10,7 @@ bool is_path_keyword(std::string_view word) {
   return word == "self" || word == "super" || word == "crate" || word == "Self";
 }
 
+// What may follow an element of a list in this group: the text after "expected ".
 const char* closing_text(Delimiter delim) {
   switch (delim) {
     case Delimiter::Paren: return "`,` or `)`";

@@ -406,6 +406,12 @@ TEST(GeneratorTest, SeveralLifetimesGiveOneCompileErrorAtTheParameterList) {
               ":: core :: compile_error ! { \"derive(Plomeable) cannot have multiple lifetime parameters\" }")
         << source;
     Span open_angle = span_of(*input, "<");
+    // The rejection is also handed back as a value, for tools that read it.
+    ASSERT_TRUE(expansion.failure.rejected()) << source;
+    ASSERT_EQ(expansion.failure.rejection().messages.size(), 1u);
+    EXPECT_EQ(expansion.failure.rejection().messages[0].text,
+              "derive(Plomeable) cannot have multiple lifetime parameters");
+    EXPECT_EQ(expansion.failure.rejection().messages[0].start, open_angle);
     ASSERT_EQ(expansion.tokens.size(), 10u);
     EXPECT_EQ(expansion.tokens[5].span, open_angle);  // compile_error
     EXPECT_EQ(expansion.tokens[8].span, open_angle);  // the message

@@ -177,6 +177,7 @@ const Token* packed_repr(const Node& item) {
   if (usage.uses_lt) {
     demand->kind = DemandKind::Plomeable;
     demand->lt_type = replace_lifetime(arena, a.lt_name, ty, a.lt);
+    demand->place_type = demand->lt_type;
   }
   if (!usage.uses_type_params) return true;
   demand->predicate = usage.uses_lt

@@ -41,6 +41,8 @@ struct FieldDemand {
   DemandKind kind = DemandKind::Static;
   const Node* static_type = nullptr;  // {FIELD_TYPE_STATIC}: the item's lifetime replaced by `'static`
   const Node* lt_type = nullptr;      // {FIELD_TYPE_LT}: replaced by {LT}; Plomeable demands only
+  // The type that never-run code writes into the field's place in `Output`, or nullptr.
+  const Node* place_type = nullptr;
   // The demand as a predicate of the impl's where clause when the type names a type parameter,
   // so that each use of the impl checks it; nullptr otherwise.
   const Node* predicate = nullptr;

@@ -86,9 +86,9 @@ void emit_plomeable_check(const Analysis& analysis, const FieldDemand& demand, T
   emit_raw_borrow_argument(*demand.binding, out);
 }
 
-// `*{BINDING} = __plome_derive_any::<{FIELD_TYPE_LT}>();` The binding refers by `&mut` to the
-// real field of `Output`, so the assignment type-checks exactly when {FIELD_TYPE_LT} is a
-// subtype of that field's type.
+// `*{BINDING} = __plome_derive_any::<{place type}>();` The binding refers by `&mut` to the real
+// field of `Output`, so the assignment type-checks exactly when the place type is a subtype of
+// that field's type.
 void emit_place_check(const FieldDemand& demand, TokenBuilder& out) {
   out.punct("*");
   out.ident(demand.binding->name, demand.binding->span);
@@ -96,7 +96,7 @@ void emit_place_check(const FieldDemand& demand, TokenBuilder& out) {
   out.ident("__plome_derive_any");
   out.punct("::");
   out.punct("<");
-  out.append(*demand.lt_type);
+  out.append(*demand.place_type);
   out.punct(">");
   out.empty_group(Delimiter::Paren);
   out.punct(";");
@@ -123,12 +123,10 @@ void emit_arm(const std::vector<Token>& pattern, const std::vector<Token>& check
 
 void emit_checks(const Analysis& analysis, const FieldDemand& demand, VariantChecks& checks) {
   switch (demand.kind) {
-    case DemandKind::Plomeable:
-      emit_plomeable_check(analysis, demand, checks.plomeable);
-      emit_place_check(demand, checks.places);
-      break;
+    case DemandKind::Plomeable: emit_plomeable_check(analysis, demand, checks.plomeable); break;
     case DemandKind::Static: emit_static_check(analysis, demand, checks.statics); break;
   }
+  if (demand.place_type) emit_place_check(demand, checks.places);
 }
 
 // The arms of one variant; `demand` points at the demand of its first binding, and moves past

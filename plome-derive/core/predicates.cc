@@ -33,7 +33,7 @@ const Node* outlives_static(Arena& arena, const Token& name, Failure& failure) {
   TokenBuilder tokens(arena);
   tokens.token(name);
   tokens.punct(":");
-  tokens.lifetime("'static");
+  tokens.lifetime(static_lt());
   return make_predicate(arena, tokens, failure);
 }
 
@@ -41,7 +41,7 @@ const Node* outlives_static(Arena& arena, const Node& ty, Failure& failure) {
   TokenBuilder tokens(arena);
   tokens.append(ty);
   tokens.punct(":");
-  tokens.lifetime("'static");
+  tokens.lifetime(static_lt());
   return make_predicate(arena, tokens, failure);
 }
 

@@ -6,26 +6,33 @@
 //! side), and the script itself is plain loops over std, with few generic instantiations for
 //! the compiler to make.
 
+#[path = "build/platform.rs"]
+mod platform;
+#[path = "build/toolchain.rs"]
+mod toolchain;
+
+use platform::Platform;
 use std::env;
 use std::fs;
 use std::path::Path;
 use std::process::{self, Child, Command, Stdio};
+use toolchain::Toolchain;
 
-/// Measured in instructions (callgrind, g++ 12): against -O1, -O2 makes compiling the core cost
-/// half as much again for a core a tenth faster; -O0 saves a fifth of the compile and runs the
-/// core six times slower, which every derive call would pay.
-const OPT_LEVEL: &str = "-O1";
 const LIBRARY: &str = "plome_core";
+
+/// Put first in every unit, so that a compiler without C++17 says so in words the script knows.
+const CXX17_CHECK: &str = "#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L\n\
+                           #error \"plome-derive needs C++17\"\n\
+                           #endif\n";
 
 fn main() {
     let manifest_dir = env::var("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR");
     let out_dir = env::var("OUT_DIR").expect("cargo sets OUT_DIR");
     let core_dir = Path::new(&manifest_dir).join("core");
     println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=build");
     println!("cargo:rerun-if-changed=core");
-    println!("cargo:rerun-if-env-changed=CXX");
-    println!("cargo:rerun-if-env-changed=AR");
-    println!("cargo:rerun-if-env-changed=CXXFLAGS");
+    let tools = Toolchain::find(Platform::from_cargo());
 
     // Two units keep two jobs busy; with one job, one unit is faster than two.
     let two_jobs = match env::var("NUM_JOBS") {
@@ -34,40 +41,59 @@ fn main() {
     };
     let units = split_sources(&core_dir, if two_jobs { 2 } else { 1 });
 
-    let cxx = tool("CXX", "c++");
-    let extra_flags = env::var("CXXFLAGS").unwrap_or_default();
     let mut running = Vec::new();
     let mut objects = Vec::new();
     for (i, unit) in units.iter().enumerate() {
         let unity = format!("{out_dir}/{LIBRARY}_{i}.cc");
         write_if_changed(&unity, unit);
-        let object = format!("{out_dir}/{LIBRARY}_{i}.o");
-        let mut command = Command::new(&cxx);
-        command.args(["-std=c++17", "-fPIC", OPT_LEVEL, "-Wall", "-Wextra", "-c"]);
-        command.args(extra_flags.split_whitespace());
-        command.args([unity.as_str(), "-o", object.as_str()]);
-        let needs = "a C++17 compiler: install g++ or clang++";
-        running.push((unity, spawn(command, &cxx, "CXX", needs)));
+        let object = format!(
+            "{out_dir}/{}",
+            tools.family.object_name(&format!("{LIBRARY}_{i}"))
+        );
+        let child = match spawn(tools.compile(&unity, &object)) {
+            Some(child) => child,
+            None => fail(&tools.missing_compiler()),
+        };
+        running.push((unity, child));
         objects.push(object);
     }
     for (unity, child) in running {
-        finish(&unity, child);
+        let failure = finish(child);
+        if let Some(stderr) = failure {
+            // The unit's own check, or the compiler rejecting the flag that asks for C++17: that
+            // line says it all, the errors after it only follow from it.
+            let not_cxx17 = stderr
+                .lines()
+                .find(|l| l.to_ascii_lowercase().contains("c++17"));
+            if let Some(line) = not_cxx17 {
+                eprintln!("{line}");
+                fail(&tools.not_cxx17());
+            }
+            eprint!("{stderr}");
+            fail(&format!(
+                "compiling {unity} with `{}` failed",
+                tools.compiler.describe()
+            ));
+        }
     }
 
     // A stale archive could keep objects that are gone, so it is written afresh.
-    let archive = format!("{out_dir}/lib{LIBRARY}.a");
+    let archive = format!("{out_dir}/{}", tools.platform.archive_name(LIBRARY));
     let _ = fs::remove_file(&archive);
-    let ar = tool("AR", "ar");
-    let mut command = Command::new(&ar);
-    command.arg("crs").arg(&archive).args(&objects);
-    finish(
-        &archive,
-        spawn(command, &ar, "AR", "an archiver: install binutils"),
-    );
+    let child = match spawn(tools.archive(&archive, &objects)) {
+        Some(child) => child,
+        None => fail(&tools.missing_archiver()),
+    };
+    if let Some(stderr) = finish(child) {
+        eprint!("{stderr}");
+        fail(&format!(
+            "writing {archive} with `{}` failed",
+            tools.archiver.describe()
+        ));
+    }
 
     println!("cargo:rustc-link-search=native={out_dir}");
     println!("cargo:rustc-link-lib=static={LIBRARY}");
-    println!("cargo:rustc-link-lib=stdc++");
 }
 
 /// The text of each unity unit: `#include` lines for the `.cc` files of the core, dealt
@@ -115,6 +141,7 @@ fn split_sources(core_dir: &Path, count: usize) -> Vec<String> {
             continue;
         }
         let mut text = String::from("// Written by build.rs: one translation unit of the core.\n");
+        text.push_str(CXX17_CHECK);
         for (source, unit) in sources.iter().zip(&unit_of) {
             if *unit == u {
                 text.push_str("#include \"");
@@ -137,42 +164,34 @@ fn write_if_changed(path: &str, text: &str) {
     }
 }
 
-/// The program named by the environment variable, or the default.
-fn tool(var: &str, default: &str) -> String {
-    match env::var(var) {
-        Ok(program) if !program.is_empty() => program,
-        _ => default.to_string(),
-    }
-}
-
-fn spawn(mut command: Command, program: &str, var: &str, needs: &str) -> Child {
-    command.stdout(Stdio::null()).stderr(Stdio::piped());
+/// The started tool, or `None` when the program does not exist.
+fn spawn(mut command: Command) -> Option<Child> {
+    command.stdout(Stdio::piped()).stderr(Stdio::piped());
     match command.spawn() {
-        Ok(child) => child,
-        Err(e) if e.kind() == std::io::ErrorKind::NotFound => fail(&format!(
-            "plome-derive needs {needs}, or set {var} to one (`{program}` was not found)"
-        )),
-        Err(e) => fail(&format!("cannot start `{program}`: {e}")),
+        Ok(child) => Some(child),
+        Err(e) if e.kind() == std::io::ErrorKind::NotFound => None,
+        Err(e) => fail(&format!("cannot start {command:?}: {e}")),
     }
 }
 
-/// Waits for one tool run: its diagnostics become cargo warnings on success and the error
-/// output on failure.
-fn finish(target: &str, child: Child) {
+/// Waits for one tool run: its diagnostics become cargo warnings on success and are returned
+/// on failure (cl writes its errors to standard output, and the name of each file it compiles).
+fn finish(child: Child) -> Option<String> {
     let output = match child.wait_with_output() {
         Ok(output) => output,
         Err(e) => fail(&format!("waiting for the C++ build: {e}")),
     };
-    let stderr = String::from_utf8_lossy(&output.stderr);
+    let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
     if !output.status.success() {
-        eprint!("{stderr}");
-        fail(&format!("building {target} failed ({})", output.status));
+        let stdout = String::from_utf8_lossy(&output.stdout);
+        return Some(format!("{stdout}{stderr}({})\n", output.status));
     }
     for line in stderr.lines() {
         if !line.trim().is_empty() {
             println!("cargo:warning={line}");
         }
     }
+    None
 }
 
 fn fail(message: &str) -> ! {

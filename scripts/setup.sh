@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing plome-derive needs on a fresh Debian machine: a C++
 # compiler, CMake, Ninja, GoogleTest, Google Benchmark, valgrind and the crate sources of the tests'
-# corpus sample (scripts/corpus-sample.txt). Cargo and rustc (1.82 or newer) must already be there.
+# corpus sample (scripts/corpus-sample.txt), and for the builds with other toolchains clang with
+# libc++, clang's LLVM tools, MinGW's g++ and ccache. Cargo and rustc (1.82 or newer) must already
+# be there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +14,12 @@ command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 command -v valgrind >/dev/null 2>&1 || missing+=(valgrind)
+command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+command -v llvm-nm >/dev/null 2>&1 || missing+=(llvm)
+ls /usr/bin/clang-cl* >/dev/null 2>&1 || missing+=(clang-tools)
+ls -d /usr/lib/llvm-*/include/c++/v1 >/dev/null 2>&1 || missing+=(libc++-dev libc++abi-dev)
+command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64)
+command -v ccache >/dev/null 2>&1 || missing+=(ccache)
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 if [ "${#missing[@]}" -gt 0 ]; then

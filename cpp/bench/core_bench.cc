@@ -90,7 +90,7 @@ void core(benchmark::State& state, const Sample& sample) {
   lexer::LexResult lexed = lex_or_die(sample);
   for (auto _ : state) {
     Arena arena;
-    Expansion expansion = plomeable_derive(arena, lexed.tokens);
+    Expansion expansion = plomeable_derive(arena, Cursor::over(lexed.tokens));
     benchmark::DoNotOptimize(expansion.tokens.data());
   }
   set_counters(state, lexed.tokens.size());

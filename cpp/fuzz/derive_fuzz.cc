@@ -54,7 +54,7 @@ void check_output(const PlomeOutput& out, size_t input_count) {
 // The derive's output as plome-expand prints it lexes back to the same tokens.
 void check_printed(const TokenBuffer& input) {
   Arena arena;
-  Expansion expansion = plomeable_derive(arena, input);
+  Expansion expansion = plomeable_derive(arena, Cursor::over(input));
   if (expansion.failure.panicked()) return;
   lexer::LexResult again = lexer::lex(tools::print_rust(expansion.tokens));
   FUZZ_CHECK(again.ok());
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool is_union = false;
   {
     Arena arena;
-    Failure failure;
+    Failure failure(arena);
     const Node* item = parse_derive_input(arena, Cursor::over(lexed.tokens), failure);
     if (!item) return 0;
     is_union = item->is(NodeKind::UnionItem);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "token.h"
+#include "token_span.h"
 
 #define FUZZ_CHECK(cond)                                                              \
   do {                                                                                \
@@ -19,7 +20,7 @@
 namespace plome::fuzz {
 
 // Every Open's group_len leads to a Close of the same delimiter, and groups nest.
-inline void check_balanced(const std::vector<Token>& tokens) {
+inline void check_balanced(TokenSpan tokens) {
   std::vector<size_t> open;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].is_open()) {
@@ -40,8 +41,7 @@ enum class Spacings { All, BeforePunct };
 // Same kinds, texts, delimiters and spacing of punctuation, position by position. With
 // Spacings::BeforePunct the spacing of a punctuation character counts only where another one
 // follows it, the one place where it changes what the tokens mean.
-inline void check_same_tokens(const std::vector<Token>& a, const std::vector<Token>& b,
-                              Spacings spacings = Spacings::All) {
+inline void check_same_tokens(TokenSpan a, TokenSpan b, Spacings spacings = Spacings::All) {
   FUZZ_CHECK(a.size() == b.size());
   for (size_t i = 0; i < a.size(); ++i) {
     FUZZ_CHECK(a[i].kind == b[i].kind);

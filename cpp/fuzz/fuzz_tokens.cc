@@ -94,12 +94,12 @@ std::string bytes_from_tokens(const TokenBuffer& tokens) {
       case TokenKind::Close: b = 0; break;
       case TokenKind::Open: b = 1 + static_cast<size_t>(t.delim); break;
       case TokenKind::Punct: {
-        size_t at = kPunct.find(t.text);
+        size_t at = kPunct.find(std::string_view(t.text));
         b = at == std::string_view::npos ? kFirstPunct : (t.joint() ? kFirstJoint : kFirstPunct) + at;
         break;
       }
       case TokenKind::Ident: {
-        size_t w = word_index(t.text);
+        size_t w = word_index(std::string_view(t.text));
         b = kFirstWord + (w < kWordCount ? w : word_index("x"));
         break;
       }

@@ -17,7 +17,7 @@ using namespace plome;
 void check_round_trip(Arena& arena, const Node& node, const TokenBuffer& input) {
   TokenBuilder out(arena);
   out.append(node);
-  const std::vector<Token>& rendered = out.tokens();
+  const Vec<Token>& rendered = out.tokens();
   FUZZ_CHECK(rendered.size() == input.size());
   for (size_t i = 0; i < rendered.size(); ++i) {
     FUZZ_CHECK(rendered[i].kind == input.tokens()[i].kind);
@@ -27,7 +27,7 @@ void check_round_trip(Arena& arena, const Node& node, const TokenBuffer& input) 
 
 void parse_with(bool is_item, const TokenBuffer& input) {
   Arena arena;
-  Failure failure;
+  Failure failure(arena);
   const Node* node = is_item ? parse_derive_input(arena, Cursor::over(input), failure)
                              : parse_all(arena, Cursor::over(input), parse_where_predicate, failure);
   if (!node) {

@@ -23,14 +23,10 @@ std::string render_tokens(const Token* begin, const Token* end) {
     if (invisible(*t)) continue;
     bool glued = after_joint && glues_to_joint_punct(*t);
     if (!out.empty() && !glued) out += ' ';
-    out += t->is_open() || t->is_close() ? delimiter_text(*t) : t->text;
+    out += t->is_open() || t->is_close() ? delimiter_text(*t) : std::string_view(t->text);
     after_joint = t->is_punct() && t->joint();
   }
   return out;
-}
-
-std::string render_tokens(const std::vector<Token>& tokens) {
-  return render_tokens(tokens.data(), tokens.data() + tokens.size());
 }
 
 }  // namespace plome

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "token.h"
+#include "token_span.h"
 
 namespace plome {
 
@@ -12,6 +12,6 @@ namespace plome {
 // identifier, punctuation character or literal (`::`, `->`, `'a`). Groups print their
 // delimiters as tokens of their own (`( a , b )`); an invisible group prints its contents only.
 std::string render_tokens(const Token* begin, const Token* end);
-std::string render_tokens(const std::vector<Token>& tokens);
+inline std::string render_tokens(TokenSpan tokens) { return render_tokens(tokens.begin(), tokens.end()); }
 
 }  // namespace plome

@@ -1,5 +1,6 @@
 // The analysis of an item, product by product, and the generator's choice of form.
 #include "analysis.h"
+#include "str_ostream.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,13 @@ std::string join(const std::vector<std::string>& parts, const char* separator) {
   return out;
 }
 
-std::string render_all(Arena& arena, const std::vector<const Node*>& nodes) {
+std::string render_all(Arena& arena, const Vec<const Node*>& nodes) {
   std::vector<std::string> parts;
   for (const Node* node : nodes) parts.push_back(render(arena, *node));
   return join(parts, " | ");
 }
 
-std::string usage_text(const std::vector<FieldParamUsage>& usage) {
+std::string usage_text(const Vec<FieldParamUsage>& usage) {
   std::vector<std::string> parts;
   for (const FieldParamUsage& u : usage) {
     std::string flags = std::string(u.uses_lt ? "L" : "") + (u.uses_type_params ? "T" : "");
@@ -107,8 +108,8 @@ std::string product_text(Arena& arena, const Analysis& a, Product product) {
 std::string analyze_text(const char* source, Product product) {
   std::unique_ptr<ParsedInput> input = parse_input(source);
   if (!input->item) return input->error;
-  Analysis analysis;
-  Failure failure;
+  Analysis analysis(input->arena);
+  Failure failure(input->arena);
   bool ok = analyze(input->arena, *input->item, &analysis, failure);
   if (failure.panicked()) return "panic: " + std::string(failure.panic_message());
   if (!ok && product == Product::Form) return "rejected";
@@ -340,15 +341,15 @@ TEST(AnalysisTest, ArgumentsAsOneIdentifierRefuseKeywords) {
 TEST(AnalysisTest, CopiedNamesKeepTheirInputSpans) {
   std::unique_ptr<ParsedInput> input = parse_input("struct S<'a, T, U>(&'a T, U);");
   ASSERT_TRUE(input->item) << input->error;
-  Analysis a;
-  Failure failure;
+  Analysis a(input->arena);
+  Failure failure(input->arena);
   ASSERT_TRUE(analyze(input->arena, *input->item, &a, failure)) << failure.panic_message();
   ASSERT_EQ(a.static_bounds.size(), 2u);
   EXPECT_EQ(a.name->span, span_of(*input, "S"));
   EXPECT_EQ(a.type_param_names[1]->span, span_of(*input, "U"));
   TokenBuilder out(input->arena);
   out.append(*a.static_bounds[1]);
-  const std::vector<Token>& bound = out.tokens();
+  const Vec<Token>& bound = out.tokens();
   ASSERT_EQ(bound.size(), 4u);  // U : ' static
   EXPECT_EQ(bound[0].span, span_of(*input, "U"));
   for (size_t i = 1; i < bound.size(); ++i) EXPECT_EQ(bound[i].span, kCallSite) << i;
@@ -359,8 +360,8 @@ TEST(AnalysisTest, CopiedNamesKeepTheirInputSpans) {
 TEST(AnalysisTest, StructureViewBindsByValue) {
   std::unique_ptr<ParsedInput> input = parse_input("enum E<'a> { A(&'a ()), B { x: u8, y: u8 }, C }");
   ASSERT_TRUE(input->item) << input->error;
-  Analysis a;
-  Failure failure;
+  Analysis a(input->arena);
+  Failure failure(input->arena);
   ASSERT_TRUE(analyze(input->arena, *input->item, &a, failure)) << failure.panic_message();
   ASSERT_EQ(a.structure.variants.size(), 3u);
   for (const VariantView& v : a.structure.variants)
@@ -374,7 +375,7 @@ std::string expand_text(const char* source, std::string* panic) {
   std::unique_ptr<ParsedInput> input = parse_input(source);
   if (!input->item) return input->error;
   Expansion expansion = plomeable_derive_impl(input->arena, *input->item);
-  if (expansion.failure.panicked()) *panic = expansion.failure.panic_message();
+  if (expansion.failure.panicked()) *panic = std::string(expansion.failure.panic_message());
   return render_tokens(expansion.tokens);
 }
 

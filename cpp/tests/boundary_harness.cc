@@ -143,7 +143,7 @@ std::string describe(const Token& t) {
   return line;
 }
 
-std::vector<std::string> describe(const std::vector<Token>& tokens) {
+std::vector<std::string> describe(TokenSpan tokens) {
   std::vector<std::string> lines;
   for (const Token& t : tokens) lines.push_back(describe(t));
   return lines;

@@ -10,6 +10,7 @@
 
 #include "ffi.h"
 #include "token_buffer.h"
+#include "token_span.h"
 
 namespace plome::testing {
 
@@ -42,6 +43,6 @@ BoundaryOutput expand_at_boundary(const TokenBuffer& input, const BoundaryInput&
 // One token as a line of text that includes everything the compiler sees of it: kind, text,
 // spacing, delimiter and span handle; a copy of an input identifier or literal is marked.
 std::string describe(const Token& token);
-std::vector<std::string> describe(const std::vector<Token>& tokens);
+std::vector<std::string> describe(TokenSpan tokens);
 
 }  // namespace plome::testing

@@ -11,6 +11,7 @@
 #include "ffi_output.h"
 #include "lexer.h"
 #include "lib.h"
+#include "str_ostream.h"
 #include "token_builder.h"
 
 namespace plome {
@@ -46,7 +47,7 @@ TEST(BoundaryTest, HandsBackTheCoresTokens) {
     SCOPED_TRACE(source);
     lexer::LexResult lexed = lex_ok(source);
     Arena arena;
-    Expansion direct = plomeable_derive(arena, lexed.tokens);
+    Expansion direct = plomeable_derive(arena, Cursor::over(lexed.tokens));
     ASSERT_FALSE(direct.failure.panicked()) << direct.failure.panic_message();
     ASSERT_FALSE(direct.tokens.empty());
     BoundaryOutput out = expand_at_boundary(lexed.tokens);
@@ -169,7 +170,7 @@ TEST(BoundaryTest, TextRecordsReadBackAsTheTokensWritten) {
     TokenBuilder out(arena);
     HandWritten w{out, input.tokens.tokens()[0]};
     c.write(w);
-    OutputRecords records;
+    OutputRecords records(arena);
     write_output_records(arena, out.tokens(), records);
     BoundaryOutput back;
     testing::read_records(input.tokens, records.tokens.data(), records.tokens.size(),

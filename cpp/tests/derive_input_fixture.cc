@@ -14,7 +14,7 @@ std::unique_ptr<ParsedInput> parse_input(std::string_view source) {
     input->error = "lex error: " + input->lexed.error->to_string();
     return input;
   }
-  Failure failure;
+  Failure failure(input->arena);
   input->item = parse_derive_input(input->arena, Cursor::over(input->lexed.tokens), failure);
   if (!input->item) input->error = "parse error: " + std::string(failure.rejection().messages[0].text);
   return input;

@@ -13,6 +13,7 @@
 #include "lib.h"
 #include "parser.h"
 #include "render_text.h"
+#include "str_ostream.h"
 
 namespace plome {
 namespace {
@@ -20,14 +21,14 @@ namespace {
 // One derive invocation on Rust source.
 class Derive {
  public:
-  explicit Derive(std::string_view source) : input_(lexer::lex(source)) {
+  explicit Derive(std::string_view source)
+      : input_(lexer::lex(source)), expansion_(plomeable_derive(arena_, Cursor::over(input_.tokens))) {
     EXPECT_TRUE(input_.ok()) << source;
-    expansion_ = plomeable_derive(arena_, input_.tokens);
     EXPECT_FALSE(expansion_.failure.panicked()) << expansion_.failure.panic_message();
   }
 
   std::string text() const { return render_tokens(expansion_.tokens); }
-  const std::vector<Token>& tokens() const { return expansion_.tokens; }
+  const Vec<Token>& tokens() const { return expansion_.tokens; }
   const Token& input(size_t i) const { return input_.tokens.tokens()[i]; }
 
  private:
@@ -240,6 +241,8 @@ TEST(FormManual, WorkedExample) {
       "match __plome_derive_any :: < & mut Self :: Output > ( ) { "
       "Foo { name : __binding_0 , items : __binding_1 , count : __binding_2 , map : __binding_3 , } => { "
       "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
+      "* __binding_1 = __plome_derive_any :: < Vec < T > > ( ) ; "
+      "* __binding_2 = __plome_derive_any :: < u32 > ( ) ; "
       "* __binding_3 = __plome_derive_any :: < Bar < 'plome , T > > ( ) ; } } } "
       "let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > ( self ) } "
       "; if false { "
@@ -311,7 +314,8 @@ TEST(FormManual, TupleStruct) {
             "__plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str > ( & raw const "
             "__binding_0 ) ; } } fn __plome_derive_any < X > ( ) -> X { loop { } } "
             "match __plome_derive_any :: < & mut Self :: Output > ( ) { S ( __binding_0 , __binding_1 , ) => { "
-            "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; } } } "
+            "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
+            "* __binding_1 = __plome_derive_any :: < bool > ( ) ; } } } "
             "let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > ( "
             "self ) } ; if false { "
             "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > ( _t : "
@@ -338,7 +342,8 @@ TEST(FormManual, EnumWithMixedVariants) {
             "__binding_0 ) ; } E :: B { x : __binding_0 , } => { } E :: C => { } E :: D ( ) => { } } "
             "fn __plome_derive_any < X > ( ) -> X { loop { } } "
             "match __plome_derive_any :: < & mut Self :: Output > ( ) { E :: A ( __binding_0 , ) => { "
-            "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; } E :: B { x : __binding_0 , } => { } "
+            "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; } "
+            "E :: B { x : __binding_0 , } => { * __binding_0 = __plome_derive_any :: < bool > ( ) ; } "
             "E :: C => { } E :: D ( ) => { } } } "
             "let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > ( "
             "self ) } ; if false { "
@@ -356,26 +361,27 @@ TEST(FormManual, EnumWithMixedVariants) {
             "let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) } }");
 }
 
-// Each field alone in `struct S<'a, T> { f: ... }`: its predicate (if any), its check, and
-// for a field that names the lifetime the type written into its place in `Output`.
+// Each field alone in `struct S<'a, T> { f: ... }`: its predicate (if any), its check, and the
+// type written into its place in `Output`: with {LT} where the field names the lifetime, with
+// `'static` where it does not.
 TEST(FormManual, FieldClasses) {
   struct Case {
     const char* field_type;
     const char* predicate;  // the where clause after `T : 'static ,`
     const char* check;
-    const char* place = "";  // the type argument of `__plome_derive_any`, or none
+    const char* place;  // the type argument of `__plome_derive_any`
   };
   const Case cases[] = {
       // Neither the lifetime nor a type parameter.
-      {"u32", "", "__plome_derive_require_static :: < 'plome , u32 >"},
-      {"&'static str", "", "__plome_derive_require_static :: < 'plome , & 'static str >"},
+      {"u32", "", "__plome_derive_require_static :: < 'plome , u32 >", "u32"},
+      {"&'static str", "", "__plome_derive_require_static :: < 'plome , & 'static str >", "& 'static str"},
       // A type parameter only as the head of a longer path, or inside a macro, does not count.
-      {"T::Item", "", "__plome_derive_require_static :: < 'plome , T :: Item >"},
-      {"m!(T, 'a)", "", "__plome_derive_require_static :: < 'plome , m ! ( T , 'a ) >"},
+      {"T::Item", "", "__plome_derive_require_static :: < 'plome , T :: Item >", "T :: Item"},
+      {"m!(T, 'a)", "", "__plome_derive_require_static :: < 'plome , m ! ( T , 'a ) >", "m ! ( T , 'a )"},
       // Type parameters only.
-      {"Vec<T>", " Vec < T > : 'static ,", "__plome_derive_require_static :: < 'plome , Vec < T > >"},
+      {"Vec<T>", " Vec < T > : 'static ,", "__plome_derive_require_static :: < 'plome , Vec < T > >", "Vec < T >"},
       {"<T as Iterator>::Item", " < T as Iterator >:: Item : 'static ,",
-       "__plome_derive_require_static :: < 'plome , < T as Iterator >:: Item >"},
+       "__plome_derive_require_static :: < 'plome , < T as Iterator >:: Item >", "< T as Iterator >:: Item"},
       // The lifetime only.
       {"Cow<'a, str>", "", "__plome_derive_require_plomeable :: < 'plome , Cow < 'static , str > , Cow < 'plome , str > >",
        "Cow < 'plome , str >"},
@@ -401,8 +407,7 @@ TEST(FormManual, FieldClasses) {
         << source;
     EXPECT_TRUE(contains(text, std::string(c.check) + " ( & raw const __binding_0 ) ;")) << source << "\n" << text;
     std::string place = std::string("* __binding_0 = __plome_derive_any :: < ") + c.place + " > ( ) ;";
-    EXPECT_EQ(contains(text, place), *c.place != 0) << source << "\n" << text;
-    EXPECT_EQ(contains(text, "* __binding_0 ="), *c.place != 0) << source << "\n" << text;
+    EXPECT_TRUE(contains(text, place)) << source << "\n" << text;
   }
 }
 
@@ -449,10 +454,10 @@ TEST(FormManual, DepthOneThroughout) {
 TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
   lexer::LexResult input = lexer::lex("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);");
   Arena arena;
-  Failure failure;
+  Failure failure(arena);
   const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), failure);
   ASSERT_NE(item, nullptr);
-  Analysis analysis;
+  Analysis analysis(arena);
   ASSERT_TRUE(analyze(arena, *item, &analysis, failure)) << failure.panic_message();
   ASSERT_EQ(analysis.field_usage.size(), 2u);
 
@@ -476,7 +481,7 @@ TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
 // Tokens copied from the input keep its spans; tokens the templates write carry the call site,
 // except the `::` and `core` that start a `::core` path, which resolve at the mixed site.
 void expect_spans(const Derive& d, size_t core_paths) {
-  const std::vector<Token>& out = d.tokens();
+  const Vec<Token>& out = d.tokens();
   size_t mixed = 0;
   for (size_t i = 0; i < out.size(); ++i) {
     const Token& t = out[i];

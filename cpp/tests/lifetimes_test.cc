@@ -68,8 +68,8 @@ TEST(ReplaceLifetimeTest, SpansOfTheResult) {
   TokenBuilder before(input->arena), after(input->arena);
   before.append(*ty);
   after.append(*result);
-  const std::vector<Token>& b = before.tokens();
-  const std::vector<Token>& a = after.tokens();
+  const Vec<Token>& b = before.tokens();
+  const Vec<Token>& a = after.tokens();
   ASSERT_EQ(a.size(), 4u);  // & ' x T
   EXPECT_EQ(a[0].span, b[0].span);
   EXPECT_EQ(a[3].span, b[3].span);

@@ -63,8 +63,8 @@ void derive_into(Outcome* out) {
     return;
   }
   Arena arena;
-  Expansion expansion = plomeable_derive(arena, lexed.tokens);
-  if (expansion.failure.panicked()) out->panic = expansion.failure.panic_message();
+  Expansion expansion = plomeable_derive(arena, Cursor::over(lexed.tokens));
+  if (expansion.failure.panicked()) out->panic = std::string(expansion.failure.panic_message());
   out->output_tokens = expansion.tokens.size();
   out->text = render_tokens(expansion.tokens);
 }
@@ -149,9 +149,9 @@ struct ParseFailure {
 void parse_into(ParseFailure* f) {
   lexer::LexResult lexed = lexer::lex(f->source);
   Arena arena;
-  Failure failure;
+  Failure failure(arena);
   if (parse_derive_input(arena, Cursor::over(lexed.tokens), failure)) return;
-  f->message = failure.rejection().messages[0].text;
+  f->message = std::string(failure.rejection().messages[0].text);
   f->token = failure.rejection().messages[0].start & kSpanIndexMask;
 }
 

@@ -85,7 +85,7 @@ std::string shape(const char* source) {
   std::unique_ptr<testing::SourceTokens> input = testing::tokens_of(source);
   if (!input->error.empty()) return "lex error: " + input->error;
   Arena arena;
-  Failure failure;
+  Failure failure(arena);
   const Node* node = parse_all(arena, Cursor::over(input->tokens), parse_expr, failure);
   if (!node) return "error: " + std::string(failure.rejection().messages[0].text);
   std::string out;
@@ -167,9 +167,8 @@ class DeepInput {
   std::string parse(bool (*rule)(Parser&)) {
     TokenBuffer tokens = tokens_.finish();
     Arena arena;
-    Failure failure;
-    if (parse_all(arena, Cursor::over(tokens), rule, failure)) return "ok";
-    return std::string(failure.rejection().messages[0].text);
+    Failure failure(arena);
+    return parse_all(arena, Cursor::over(tokens), rule, failure) ? "ok" : std::string(failure.rejection().messages[0].text);
   }
 
  private:

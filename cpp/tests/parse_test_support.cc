@@ -104,7 +104,7 @@ std::string parse_dump(std::string_view source, Rule rule) { return parse_dump(*
 std::string parse_dump(const SourceTokens& input, Rule rule) {
   if (!input.error.empty()) return "lex error: " + input.error;
   Arena arena;
-  Failure failure;
+  Failure failure(arena);
   const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, failure);
   if (node) return dump(*node);
   const ErrorMessage& m = failure.rejection().messages[0];

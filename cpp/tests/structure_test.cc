@@ -1,4 +1,5 @@
 // The structure walker: variants, bindings and the patterns that bind them.
+#include "str_ostream.h"
 #include "structure.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,12 @@ struct Walked {
 };
 
 Walked walk_item(const char* source) {
-  Walked w{parse_input(source), {}};
+  std::unique_ptr<ParsedInput> input = parse_input(source);
+  Arena& arena = input->arena;
+  Walked w{std::move(input), StructureView(arena)};
   EXPECT_TRUE(w.input->item) << w.input->error;
   if (!w.input->item) return w;
-  Failure failure;
+  Failure failure(arena);
   EXPECT_TRUE(build_structure(w.input->arena, *w.input->item, &w.view, failure)) << failure.panic_message();
   return w;
 }
@@ -92,8 +95,8 @@ TEST(StructureTest, BindingStyles) {
 TEST(StructureTest, UnionIsRefused) {
   std::unique_ptr<ParsedInput> input = parse_input("union U<'a, 'b> { a: &'a u8, b: &'b u8 }");
   ASSERT_TRUE(input->item) << input->error;
-  StructureView view;
-  Failure failure;
+  StructureView view(input->arena);
+  Failure failure(input->arena);
   EXPECT_FALSE(build_structure(input->arena, *input->item, &view, failure));
   EXPECT_EQ(failure.panic_message(),
             "the structure walker could not build its view of the item: "
@@ -126,7 +129,7 @@ TEST(StructureTest, VariantsNameTheirItemAndFields) {
 // A binding resolves at the call site but is reported at its field, attributes included.
 TEST(StructureTest, BindingSpansPointAtTheirFields) {
   Walked w = walk_item("struct S(#[a] pub u8, u16);");
-  const std::vector<Binding>& bindings = w.view.variants[0].bindings;
+  const Vec<Binding>& bindings = w.view.variants[0].bindings;
   ASSERT_EQ(bindings.size(), 2u);
   EXPECT_EQ(bindings[0].span, call_site_located_at(span_of(*w.input, "#")));
   EXPECT_EQ(bindings[1].span, call_site_located_at(span_of(*w.input, "u16")));
@@ -137,7 +140,7 @@ TEST(StructureTest, PatternSpans) {
   bind_all(w.view, BindingStyle::ByValue);
   TokenBuilder b(w.input->arena);
   append_pattern(w.view.variants[0], b);
-  const std::vector<Token>& t = b.tokens();
+  const Vec<Token>& t = b.tokens();
   // E : : V { f : __binding_0 , }
   ASSERT_EQ(t.size(), 10u);
   EXPECT_EQ(t[0].span, span_of(*w.input, "E"));

@@ -67,11 +67,11 @@ TEST(SyntaxViewTest, GenericParameters) {
     ++i;
   }
   EXPECT_EQ(i, 4u);
-  std::vector<const Node*> lts = lifetime_params(item_generics(*input->item));
+  Vec<const Node*> lts = lifetime_params(input->arena, item_generics(*input->item));
   ASSERT_EQ(lts.size(), 1u);
   EXPECT_EQ(lifetime_name(lifetime_param_lifetime(*lts[0])), "a");
   EXPECT_EQ(lifetime_ident(lifetime_param_lifetime(*lts[0])).text, "r#a");
-  EXPECT_TRUE(lifetime_params(nullptr).empty());
+  EXPECT_TRUE(lifetime_params(input->arena, nullptr).empty());
 }
 
 TEST(SyntaxViewTest, ItemsVariantsAndFields) {

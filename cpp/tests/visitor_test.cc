@@ -31,7 +31,7 @@ std::string check_text(const char* type) {
   std::unique_ptr<ParsedInput> input = parse_field_type(type);
   const Node* ty = testing::first_field_type(*input);
   if (!ty) return input->error;
-  TypeParamSet type_params = {"T", "U"};
+  TypeParamSet type_params(input->arena, {"T", "U"});
   CheckResult r = check_type_for_parameters("a", type_params, *ty);
   std::string flags = std::string(r.uses_lt ? "L" : "") + (r.uses_type_params ? "T" : "");
   return (flags.empty() ? "-" : flags) + " " + std::to_string(r.bound_lt_depth);
@@ -232,9 +232,9 @@ std::unique_ptr<Fixture> parse_fixture(const char* source) {
     return f;
   }
   f->tokens = with_invisible_groups(f->lexed.tokens);
-  Failure failure;
+  Failure failure(f->arena);
   f->item = parse_derive_input(f->arena, Cursor::over(f->tokens), failure);
-  if (!f->item) f->error = failure.rejection().messages[0].text;
+  if (!f->item) f->error = std::string(failure.rejection().messages[0].text);
   return f;
 }
 
@@ -344,7 +344,7 @@ TEST(TraversalTest, DeepTypes) {
   std::unique_ptr<ParsedInput> input = parse_field_type(type + "T");
   const Node* ty = testing::first_field_type(*input);
   ASSERT_TRUE(ty) << input->error;
-  CheckResult r = check_type_for_parameters("a", TypeParamSet{"T"}, *ty);
+  CheckResult r = check_type_for_parameters("a", TypeParamSet(input->arena, {"T"}), *ty);
   EXPECT_TRUE(r.uses_lt && r.uses_type_params);
   const Node* replaced = replace_lifetime(input->arena, "a", *ty, static_lt());
   std::string rendered = testing::render(input->arena, *replaced);

@@ -33,7 +33,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
   std::vector<uint32_t> origin;
   TokenBuffer input = item_tokens(file.tokens, item, &origin);
   ItemExpansion result;
-  Failure parse_failure;
+  Failure parse_failure(arena);
   const Node* parsed = parse_derive_input(arena, Cursor::over(input), parse_failure);
   if (!parsed) {
     result.outcome = Outcome::ParseError;
@@ -44,7 +44,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
   Expansion expansion = plomeable_derive_impl(arena, *parsed);
   const Failure& failure = expansion.failure;
   if (failure.panicked()) {
-    std::string_view panic = failure.panic_message();
+    std::string_view panic(failure.panic_message());
     bool union_panic = item.kind == ItemKind::Union && panic.size() >= kUnionPanicEnd.size() &&
                        panic.compare(panic.size() - kUnionPanicEnd.size(), kUnionPanicEnd.size(), kUnionPanicEnd) == 0;
     result.outcome = union_panic ? Outcome::UnionPanic : Outcome::Panic;
@@ -62,7 +62,7 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
     result.messages.push_back({"a union was expanded instead of refused", file.positions[item.keyword]});
     return result;
   }
-  result.tokens = std::move(expansion.tokens);
+  result.tokens.assign(expansion.tokens.begin(), expansion.tokens.end());
   return result;
 }
 

@@ -117,7 +117,7 @@ class Finder {
           item.derives_plomeable = true;
         path.clear();
       } else {
-        path += t_[i].text;
+        path += std::string_view(t_[i].text);
       }
     }
   }

@@ -1,11 +1,13 @@
 #include "rust_printer.h"
 
+#include <vector>
+
 namespace plome::tools {
 namespace {
 
 class Printer {
  public:
-  std::string run(const std::vector<Token>& tokens) {
+  std::string run(TokenSpan tokens) {
     for (size_t i = 0; i < tokens.size(); ++i) {
       const Token* next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
       print(tokens[i], next);
@@ -22,7 +24,7 @@ class Printer {
     if (t.is_open() && t.delim != Delimiter::None) return open(t);
     if (t.is_close() && t.delim != Delimiter::None) return close(t, next);
     if (t.is_open() || t.is_close()) return;  // an invisible group prints its contents only
-    word(t.text, glued_to_previous(t));
+    word(std::string_view(t.text), glued_to_previous(t));
     after_joint_ = t.is_punct() && t.joint();
     after_punct_ = t.is_punct();
     // A joint `;` (as in `;#`) stays glued to what follows.
@@ -93,6 +95,6 @@ class Printer {
 
 }  // namespace
 
-std::string print_rust(const std::vector<Token>& tokens) { return Printer().run(tokens); }
+std::string print_rust(TokenSpan tokens) { return Printer().run(tokens); }
 
 }  // namespace plome::tools

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "token.h"
+#include "token_span.h"
 
 namespace plome::tools {
 
-std::string print_rust(const std::vector<Token>& tokens);
+std::string print_rust(TokenSpan tokens);
 
 }  // namespace plome::tools

@@ -11,11 +11,11 @@ namespace plome {
 
 namespace {
 
-constexpr std::string_view kManualProof = "prove_covariance_manually";
-constexpr std::string_view kMultipleLifetimes = "derive(Plomeable) cannot have multiple lifetime parameters";
+constexpr Str kManualProof = "prove_covariance_manually";
+constexpr Str kMultipleLifetimes = "derive(Plomeable) cannot have multiple lifetime parameters";
 // The manual form's checks borrow every field, and a reference to a field of a packed struct
 // may be unaligned (E0793 in code the user cannot change).
-constexpr std::string_view kPackedManual =
+constexpr Str kPackedManual =
     "derive(Plomeable) cannot prove the fields of a packed struct: #[plome(prove_covariance_manually)] borrows "
     "each field, and a field of a packed struct may be unaligned";
 
@@ -64,8 +64,8 @@ void collect_where_predicates(const Node* where_clause, Analysis& a) {
 
 // The item's lifetime name: the first lifetime parameter's, or the name no written lifetime
 // bears.
-std::string_view item_lt_name(const Node* generics) {
-  std::vector<const Node*> lts = lifetime_params(generics);
+Str item_lt_name(Arena& arena, const Node* generics) {
+  Vec<const Node*> lts = lifetime_params(arena, generics);
   return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
 }
 
@@ -73,13 +73,13 @@ std::string_view item_lt_name(const Node* generics) {
 // the item's lifetime are restated for both. Items without a lifetime parameter have none.
 [[nodiscard]] bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* where_clause,
                                            Analysis& a, Failure& failure) {
-  BoundsAtBothLifetimes restated;
+  BoundsAtBothLifetimes restated(arena);
   if (!restate_bounds(arena, a.lt_name, a.lt, a.lt2, generics, where_clause, a.impl_params, a.where_predicates,
                       &restated, failure))
     return false;
-  a.impl_params = std::move(restated.impl_params);
-  a.where_predicates = std::move(restated.where_predicates);
-  a.lt_bounds = std::move(restated.tail);
+  a.impl_params = move(restated.impl_params);
+  a.where_predicates = move(restated.where_predicates);
+  a.lt_bounds = move(restated.tail);
   return true;
 }
 
@@ -112,7 +112,7 @@ void check_fields(Analysis& a) {
   }
 }
 
-[[nodiscard]] bool make_lt(Arena& arena, std::string_view text, LifetimeText* lt, Failure& failure) {
+[[nodiscard]] bool make_lt(Arena& arena, Str text, LifetimeText* lt, Failure& failure) {
   if (!is_lifetime_text(text)) return failure.panic(arena.concat({"\"", text, "\" is not a valid lifetime"}));
   *lt = custom_lt(arena, text);
   return true;
@@ -123,13 +123,13 @@ void check_fields(Analysis& a) {
 [[nodiscard]] bool make_fresh_lts(Arena& arena, Analysis& a, Failure& failure) {
   char* underscores = arena.make_array<char>(a.depth);
   for (size_t i = 0; i < a.depth; ++i) underscores[i] = '_';
-  std::string_view n_underscores(underscores, a.depth);
+  Str n_underscores(underscores, a.depth);
   return make_lt(arena, arena.concat({"'", n_underscores, "plome"}), &a.lt, failure) &&
          make_lt(arena, arena.concat({"'_", n_underscores, "plome"}), &a.lt2, failure);
 }
 
-std::string_view closure_type_name(Arena& arena, const Analysis& a) {
-  std::string_view name = "F";
+Str closure_type_name(Arena& arena, const Analysis& a) {
+  Str name = "F";
   while (a.type_params.count(name) || a.const_params.count(name)) name = arena.concat({"_", name});
   return name;
 }
@@ -152,16 +152,17 @@ const Token* packed_repr(const Node& item) {
   return nullptr;
 }
 
-[[nodiscard]] bool choose_form(const Node& item, const Node* generics, Analysis& a, Failure& failure) {
-  size_t lts = lifetime_params(generics).size();
+[[nodiscard]] bool choose_form(Arena& arena, const Node& item, const Node* generics, Analysis& a,
+                               Failure& failure) {
+  size_t lts = lifetime_params(arena, generics).size();
   if (lts == 0) {
     a.form = Form::LifetimeFree;
   } else if (lts > 1) {
-    return failure.reject(Error::at(generics_span(generics), kMultipleLifetimes));
+    return failure.reject(Error::at(arena, generics_span(generics), kMultipleLifetimes));
   } else if (!asks_for_manual_proof(item)) {
     a.form = Form::Automatic;
   } else if (const Token* packed = packed_repr(item)) {
-    return failure.reject(Error::at(packed->span, kPackedManual));
+    return failure.reject(Error::at(arena, packed->span, kPackedManual));
   } else {
     a.form = Form::Manual;
   }
@@ -178,6 +179,10 @@ const Token* packed_repr(const Node& item) {
     demand->kind = DemandKind::Plomeable;
     demand->lt_type = replace_lifetime(arena, a.lt_name, ty, a.lt);
     demand->place_type = demand->lt_type;
+  } else {
+    // The other direction of the `'static` demand: a real field that reaches the lifetime
+    // through a name the text does not show (`<Self as Tr>::Out`) fails it.
+    demand->place_type = demand->static_type;
   }
   if (!usage.uses_type_params) return true;
   demand->predicate = usage.uses_lt
@@ -189,7 +194,7 @@ const Token* packed_repr(const Node& item) {
 }  // namespace
 
 bool decide_field_demands(Arena& arena, Analysis& a, Failure& failure) {
-  constexpr std::string_view kFieldsChanged =
+  constexpr Str kFieldsChanged =
       "internal error: the fields of the unchanged structure view should have remained the same";
   a.field_demands.reserve(a.field_usage.size());
   size_t record = 0;
@@ -213,16 +218,16 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, Failure& failur
   if (!collect_type_param_names(a, failure)) return false;
   collect_where_predicates(where_clause, a);
   if (!make_static_bounds(arena, a, failure)) return false;
-  a.lt_name = item_lt_name(generics);
+  a.lt_name = item_lt_name(arena, generics);
   for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
   a.depth = declarations_depth(generics, where_clause);
   if (!build_view(arena, item, a, failure)) return false;
   check_fields(a);
   if (!make_fresh_lts(arena, a, failure)) return false;
-  bool has_lt = !lifetime_params(generics).empty();
+  bool has_lt = !lifetime_params(arena, generics).empty();
   if (has_lt && !restate_lifetime_bounds(arena, generics, where_clause, a, failure)) return false;
   a.closure_type = closure_type_name(arena, a);
-  if (!choose_form(item, generics, a, failure)) return false;
+  if (!choose_form(arena, item, generics, a, failure)) return false;
   return a.form != Form::Manual || decide_field_demands(arena, a, failure);
 }
 

@@ -3,15 +3,14 @@
 // decides; the forms only write tokens.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "arena.h"
 #include "failure.h"
 #include "lifetimes.h"
 #include "name_set.h"
+#include "str.h"
 #include "structure.h"
 #include "syntax.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -41,7 +40,8 @@ struct FieldDemand {
   DemandKind kind = DemandKind::Static;
   const Node* static_type = nullptr;  // {FIELD_TYPE_STATIC}: the item's lifetime replaced by `'static`
   const Node* lt_type = nullptr;      // {FIELD_TYPE_LT}: replaced by {LT}; Plomeable demands only
-  // The type that never-run code writes into the field's place in `Output`, or nullptr.
+  // The type that never-run code writes into the field's place in `Output`: {FIELD_TYPE_LT} or
+  // {FIELD_TYPE_STATIC}.
   const Node* place_type = nullptr;
   // The demand as a predicate of the impl's where clause when the type names a type parameter,
   // so that each use of the impl checks it; nullptr otherwise.
@@ -49,33 +49,46 @@ struct FieldDemand {
 };
 
 struct Analysis {
+  explicit Analysis(Arena& arena)
+      : impl_params(arena),
+        type_param_names(arena),
+        param_args(arena),
+        where_predicates(arena),
+        static_bounds(arena),
+        lt_bounds(arena),
+        type_params(arena),
+        const_params(arena),
+        structure(arena),
+        field_usage(arena),
+        field_demands(arena) {}
+
   const Token* name = nullptr;                 // {NAME}
   // {TYPE_PARAMS}: the TypeParam and ConstParam nodes in declaration order, without default;
   // bounds that name the item's lifetime restated (lifetime_bounds.h).
-  std::vector<const Node*> impl_params;
-  std::vector<const Token*> type_param_names;  // the type parameters' names, raw prefix kept
-  std::vector<const Token*> param_args;        // {TYPE_PARAM_NAMES}: type and const, in order
+  Vec<const Node*> impl_params;
+  Vec<const Token*> type_param_names;  // the type parameters' names, raw prefix kept
+  Vec<const Token*> param_args;        // {TYPE_PARAM_NAMES}: type and const, in order
   // {WHERE_PREDICATES}: the item's TypePredicates, restated likewise.
-  std::vector<const Node*> where_predicates;
-  std::vector<const Node*> static_bounds;  // {STATIC_BOUNDS}: `P: 'static` TypePredicates
+  Vec<const Node*> where_predicates;
+  Vec<const Node*> static_bounds;  // {STATIC_BOUNDS}: `P: 'static` TypePredicates
   // The predicates that restate, after the item's own, the bounds that name its lifetime.
-  std::vector<const Node*> lt_bounds;
-  std::string_view lt_name;                    // the item's lifetime name, raw prefix removed
+  Vec<const Node*> lt_bounds;
+  Str lt_name;                    // the item's lifetime name, raw prefix removed
   TypeParamSet type_params;                    // the type-parameter name set
   NameSet const_params;                        // the const parameters' names, raw prefix removed
   size_t depth = 0;                            // the bound-lifetime depth n
   StructureView structure;                     // every binding by value
-  std::vector<FieldParamUsage> field_usage;    // one per binding, in view order
+  Vec<FieldParamUsage> field_usage;    // one per binding, in view order
   LifetimeText lt;                             // {LT}
   LifetimeText lt2;                            // {LT2}
   // The closure type parameter of `transform_mut`. The method sits inside an impl that
   // declares the item's type and const parameters, and a method may not redeclare one of them,
   // so it is `F` unless a parameter is called `F`; then the first of `_F`, `__F`, ... that
   // none of them bears.
-  std::string_view closure_type;
+  Str closure_type;
   Form form = Form::Automatic;
   // Form::Manual only: one demand per binding, in view order.
-  std::vector<FieldDemand> field_demands;
+  Vec<FieldDemand> field_demands;
 };
 
 // Runs the analysis of a parsed item and chooses its form. Returns false when the item is

@@ -1,57 +1,104 @@
 #include "arena.h"
 
-#include <cstdint>
-#include <cstring>
-#include <new>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
 
 namespace plome {
 
 namespace {
+
 constexpr size_t kBlockSize = 32 * 1024;
-}
+// Allocations of at least this size are chunks of their own: a block is not wasted on them, and
+// a Vec that grows this large is resized by realloc instead of being copied into new storage.
+constexpr size_t kLargeBytes = kBlockSize / 4;
+
+uintptr_t align_up(uintptr_t at, size_t align) { return (at + align - 1) & ~(uintptr_t(align) - 1); }
+
+}  // namespace
 
 Arena::~Arena() {
   while (last_) {
     Block* previous = last_->previous;
-    ::operator delete(last_);
+    free(last_);
     last_ = previous;
+  }
+  while (newest_chunk_) {
+    Chunk* older = newest_chunk_->older;
+    free(newest_chunk_);
+    newest_chunk_ = older;
   }
 }
 
+void Arena::exhausted() {
+  if (handler_) handler_(handler_context_);
+  abort();
+}
+
+// Only requests below kLargeBytes come here, so one block of kBlockSize holds any of them.
+void Arena::new_block() {
+  Block* block = static_cast<Block*>(malloc(sizeof(Block) + kBlockSize));
+  if (!block) exhausted();
+  block->previous = last_;
+  last_ = block;
+  cur_ = reinterpret_cast<char*>(block + 1);
+  end_ = cur_ + kBlockSize;
+}
+
+void* Arena::resize_chunk(void* data, size_t bytes) {
+  if (bytes > SIZE_MAX - sizeof(Chunk)) exhausted();
+  Chunk* old = data ? static_cast<Chunk*>(data) - 1 : nullptr;
+  // On failure the old chunk is still in the list, and goes with the arena.
+  Chunk* chunk = static_cast<Chunk*>(realloc(old, sizeof(Chunk) + bytes));
+  if (!chunk) exhausted();
+  if (!old) {
+    chunk->newer = nullptr;
+    chunk->older = newest_chunk_;
+  }
+  if (chunk->older) chunk->older->newer = chunk;
+  if (chunk->newer)
+    chunk->newer->older = chunk;
+  else
+    newest_chunk_ = chunk;
+  return chunk + 1;
+}
+
 void* Arena::allocate(size_t bytes, size_t align) {
-  uintptr_t cur = reinterpret_cast<uintptr_t>(cur_);
-  uintptr_t aligned = (cur + align - 1) & ~(uintptr_t(align) - 1);
-  if (cur_ == nullptr || aligned + bytes > reinterpret_cast<uintptr_t>(end_)) {
-    // Large requests get a block of their own so that one huge item does not waste a block.
-    size_t size = sizeof(Block) + (bytes + align > kBlockSize ? bytes + align : kBlockSize);
-    Block* block = static_cast<Block*>(::operator new(size));
-    block->previous = last_;
-    last_ = block;
-    cur_ = reinterpret_cast<char*>(block + 1);
-    end_ = reinterpret_cast<char*>(block) + size;
-    cur = reinterpret_cast<uintptr_t>(cur_);
-    aligned = (cur + align - 1) & ~(uintptr_t(align) - 1);
+  if (bytes >= kLargeBytes) return resize_chunk(nullptr, bytes);
+  uintptr_t aligned = align_up(reinterpret_cast<uintptr_t>(cur_), align);
+  uintptr_t end = reinterpret_cast<uintptr_t>(end_);
+  if (cur_ == nullptr || aligned > end || bytes > end - aligned) {
+    new_block();
+    aligned = align_up(reinterpret_cast<uintptr_t>(cur_), align);
   }
   cur_ = reinterpret_cast<char*>(aligned + bytes);
   return reinterpret_cast<void*>(aligned);
 }
 
-std::string_view Arena::copy_text(std::string_view text) {
-  char* p = make_array<char>(text.size());
-  if (!text.empty()) std::memcpy(p, text.data(), text.size());
-  return std::string_view(p, text.size());
+void* Arena::reallocate(void* data, size_t allocated_bytes, size_t used_bytes, size_t new_bytes, size_t align) {
+  if (allocated_bytes >= kLargeBytes) return resize_chunk(data, new_bytes);
+  char* at = static_cast<char*>(data);
+  if (at && at + allocated_bytes == cur_ && new_bytes < kLargeBytes && new_bytes <= static_cast<size_t>(end_ - at)) {
+    cur_ = at + new_bytes;
+    return data;
+  }
+  void* moved = allocate(new_bytes, align);
+  if (used_bytes) memcpy(moved, data, used_bytes);
+  return moved;
 }
 
-std::string_view Arena::concat(std::initializer_list<std::string_view> parts) {
+Str Arena::copy_text(Str text) { return Str(copy_array(text.data(), text.size()), text.size()); }
+
+Str Arena::concat(std::initializer_list<Str> parts) {
   size_t size = 0;
-  for (std::string_view part : parts) size += part.size();
+  for (Str part : parts) size += part.size();
   char* p = make_array<char>(size);
   char* at = p;
-  for (std::string_view part : parts) {
-    if (!part.empty()) std::memcpy(at, part.data(), part.size());
+  for (Str part : parts) {
+    if (!part.empty()) memcpy(at, part.data(), part.size());
     at += part.size();
   }
-  return std::string_view(p, size);
+  return Str(p, size);
 }
 
 }  // namespace plome

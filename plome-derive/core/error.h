@@ -2,10 +2,10 @@
 // into `::core::compile_error! { "..." }` invocations.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
+#include "arena.h"
+#include "str.h"
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -13,15 +13,21 @@ class TokenBuilder;
 
 // The text is a literal or arena text: an Error lives no longer than the invocation's arena.
 struct ErrorMessage {
-  std::string_view text;
+  Str text;
   Span start = kCallSite;
   Span end = kCallSite;
 };
 
 struct Error {
-  std::vector<ErrorMessage> messages;  // at least one in a rejection
+  explicit Error(Arena& arena) : messages(arena) {}
 
-  static Error at(Span span, std::string_view text) { return Error{{ErrorMessage{text, span, span}}}; }
+  Vec<ErrorMessage> messages;  // at least one in a rejection
+
+  static Error at(Arena& arena, Span span, Str text) {
+    Error error(arena);
+    error.messages.push_back(ErrorMessage{text, span, span});
+    return error;
+  }
 };
 
 // Appends one `::core::compile_error! { "message" }` per message, in order. The path and the

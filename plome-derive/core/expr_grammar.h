@@ -4,7 +4,7 @@
 // parse_expr*.cc, parse_stmt.cc and parse_pat.cc include this.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "parse_support.h"
 

@@ -1,17 +1,17 @@
 #include "failure.h"
 
-#include <utility>
+#include "move.h"
 
 namespace plome {
 
 bool Failure::reject(Error error) {
   if (failed()) return false;
   kind_ = Kind::Rejection;
-  rejection_ = std::move(error);
+  rejection_ = move(error);
   return false;
 }
 
-bool Failure::panic(std::string_view message) {
+bool Failure::panic(Str message) {
   if (failed()) return false;
   kind_ = Kind::Panic;
   panic_ = message;

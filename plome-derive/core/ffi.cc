@@ -1,16 +1,20 @@
-// The C entry point: converts the Rust side's flat records into a token buffer, runs the
-// derive, and converts its tokens back. Every C++ exception (allocation failure included)
-// stops here and becomes a panic status.
+// The C entry point: converts the Rust side's flat records into tokens, runs the derive, and
+// converts its tokens back. Everything the call makes, the output records included, lives in
+// one arena, which the output owns until plome_output_free. When memory runs out, the arena
+// jumps back to the entry, which answers with the out-of-memory status.
 #include "ffi.h"
 
-#include <cstring>
+#include <setjmp.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include <new>
-#include <string_view>
-#include <vector>
 
 #include "arena.h"
 #include "ffi_output.h"
 #include "lib.h"
+#include "str.h"
+#include "vec.h"
 
 // The Rust side declares the same layouts (plome-derive/src/ffi.rs asserts the same sizes).
 static_assert(sizeof(PlomeInToken) == 12 && offsetof(PlomeInToken, text_len) == 8);
@@ -21,24 +25,16 @@ static_assert(sizeof(size_t) == sizeof(void*));
 namespace plome {
 namespace {
 
-// Owns what PlomeOutput points into until plome_output_free.
-struct OutputStorage {
-  OutputRecords records;
-  std::vector<char> message;
-};
-
-void set_message(std::vector<char>& message, std::string_view text) { message.assign(text.begin(), text.end()); }
-
 // Returns false when the records are not a balanced stream (the compiler never hands one over).
 bool read_input(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
-                std::vector<Token>& tokens) {
+                Vec<Token>& tokens) {
   tokens.resize(count);
-  std::vector<size_t> open;
+  Vec<size_t> open(tokens.arena());
   for (size_t i = 0; i < count; ++i) {
     const PlomeInToken& r = records[i];
     if (r.text_offset > text_len || r.text_len > text_len - r.text_offset) return false;
     Token& t = tokens[i];
-    t.text = std::string_view(text + r.text_offset, r.text_len);
+    t.text = Str(text + r.text_offset, r.text_len);
     t.span = input_span(static_cast<uint32_t>(i));
     t.source = static_cast<uint32_t>(i);
     switch (r.kind) {
@@ -72,52 +68,57 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
   return open.empty() && count < kSpanIndexMask;
 }
 
-void fill(PlomeOutput* out, OutputStorage* storage, int32_t status) {
-  const OutputRecords& records = storage->records;
-  out->status = status;
-  out->tokens = records.tokens.data();
-  out->token_count = records.tokens.size();
-  out->text = records.text.data();
-  out->text_len = records.text.size();
-  out->symbol_count = records.symbol_count;
-  out->message = storage->message.data();
-  out->message_len = storage->message.size();
-  out->owner = storage;
+void set_panic(PlomeOutput* out, Str message) {
+  out->status = PLOME_STATUS_PANIC;
+  out->message = message.data();
+  out->message_len = message.size();
 }
 
-// Reports a failure with a static message: the catch handlers must not allocate again.
-void fail_without_allocating(PlomeOutput* out, OutputStorage* storage, const char* message) {
-  std::memset(out, 0, sizeof(*out));
-  out->status = PLOME_STATUS_PANIC;
-  out->message = message;
-  out->message_len = std::strlen(message);
-  out->owner = storage;
+// The whole derive on one item; everything it points `out` at lives in the arena.
+void expand(Arena& arena, const PlomeInToken* records, size_t count, const char* text, size_t text_len,
+            PlomeOutput* out) {
+  Vec<Token> tokens(arena);
+  if (!read_input(records, count, text, text_len, tokens))
+    return set_panic(out, "plome-derive: malformed token stream handed to the core");
+  Expansion expansion = plomeable_derive(arena, Cursor::over(tokens));
+  if (expansion.failure.panicked()) return set_panic(out, expansion.failure.panic_message());
+  OutputRecords output(arena);
+  write_output_records(arena, expansion.tokens, output);
+  out->status = PLOME_STATUS_TOKENS;
+  out->tokens = output.tokens.data();
+  out->token_count = output.tokens.size();
+  out->text = output.text.data();
+  out->text_len = output.text.size();
+  out->symbol_count = output.symbol_count;
+}
+
+// The arena's exhausted handler: back to the setjmp in plome_derive_expand.
+[[noreturn]] void jump_out_of_memory(void* jump) { longjmp(*static_cast<jmp_buf*>(jump), 1); }
+
+void free_arena(Arena* arena) {
+  arena->~Arena();
+  free(arena);
 }
 
 void expand(const PlomeInToken* records, size_t count, const char* text, size_t text_len, PlomeOutput* out) {
-  std::memset(out, 0, sizeof(*out));
-  OutputStorage* storage = new (std::nothrow) OutputStorage;
-  if (!storage) return fail_without_allocating(out, nullptr, "plome-derive: out of memory");
-  try {
-    std::vector<Token> tokens;
-    if (!read_input(records, count, text, text_len, tokens)) {
-      set_message(storage->message, "plome-derive: malformed token stream handed to the core");
-      return fill(out, storage, PLOME_STATUS_PANIC);
-    }
-    TokenBuffer input(std::move(tokens));
-    Arena arena;
-    Expansion expansion = plomeable_derive(arena, input);
-    if (expansion.failure.panicked()) {
-      set_message(storage->message, expansion.failure.panic_message());
-      return fill(out, storage, PLOME_STATUS_PANIC);
-    }
-    write_output_records(arena, expansion.tokens, storage->records);
-    fill(out, storage, PLOME_STATUS_TOKENS);
-  } catch (const std::bad_alloc&) {
-    fail_without_allocating(out, storage, "plome-derive: out of memory");
-  } catch (...) {
-    fail_without_allocating(out, storage, "plome-derive: internal error in the C++ core");
+  memset(out, 0, sizeof(*out));
+  out->status = PLOME_STATUS_OUT_OF_MEMORY;
+  void* place = malloc(sizeof(Arena));
+  if (!place) return;
+  Arena* arena = new (place) Arena;
+  // Nothing between here and the jump has a destructor to run: the core's objects are all
+  // trivially destructible, and the arena, which frees their memory, is released below.
+  jmp_buf exhausted;
+  if (setjmp(exhausted) != 0) {
+    free_arena(arena);
+    memset(out, 0, sizeof(*out));
+    out->status = PLOME_STATUS_OUT_OF_MEMORY;
+    return;
   }
+  arena->on_exhausted(jump_out_of_memory, &exhausted);
+  expand(*arena, records, count, text, text_len, out);
+  arena->on_exhausted(nullptr, nullptr);
+  out->owner = arena;
 }
 
 }  // namespace
@@ -129,6 +130,6 @@ extern "C" void plome_derive_expand(const PlomeInToken* records, size_t count, c
 }
 
 extern "C" void plome_output_free(PlomeOutput* out) {
-  delete static_cast<plome::OutputStorage*>(out->owner);
+  if (out->owner) plome::free_arena(static_cast<plome::Arena*>(out->owner));
   out->owner = nullptr;
 }

@@ -84,6 +84,7 @@ typedef struct PlomeOutToken {
 enum {
   PLOME_STATUS_TOKENS = 0,  // tokens/text hold the derive's output
   PLOME_STATUS_PANIC = 1,   // message holds the text the Rust side must panic with
+  PLOME_STATUS_OUT_OF_MEMORY = 2,  // memory ran out; nothing else is set
 };
 
 typedef struct PlomeOutput {
@@ -98,7 +99,7 @@ typedef struct PlomeOutput {
   void* owner;  // released by plome_output_free
 } PlomeOutput;
 
-// Runs the whole derive on one item. Always fills *out; never throws.
+// Runs the whole derive on one item. Always fills *out.
 void plome_derive_expand(const PlomeInToken* tokens, size_t token_count, const char* text, size_t text_len,
                          PlomeOutput* out);
 

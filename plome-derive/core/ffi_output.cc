@@ -1,8 +1,8 @@
 #include "ffi_output.h"
 
-#include <cstring>
-#include <string_view>
+#include <string.h>
 
+#include "str.h"
 #include "text_hash.h"
 
 namespace plome {
@@ -21,26 +21,27 @@ static_assert(PLOME_SPACING_ALONE == static_cast<int>(Spacing::Alone) &&
 namespace {
 
 // The output's text, written into room reserved for all of it: no token writes more than its
-// own text and a space.
+// own text and a space. `finish` cuts the text to what was written: a call, not a destructor,
+// because the jump out of memory may pass the writer, and nothing it passes may need one run.
 class TextWriter {
  public:
-  TextWriter(std::vector<char>& text, const std::vector<Token>& tokens) : text_(text) {
+  TextWriter(Vec<char>& text, const Vec<Token>& tokens) : text_(text) {
     size_t room = 0;
     for (const Token& t : tokens) room += t.text.size() + 2;
     text_.resize(room);
   }
-  ~TextWriter() { text_.resize(size_); }
+  void finish() { text_.resize(size_); }
 
   uint32_t size() const { return static_cast<uint32_t>(size_); }
   const char* data() const { return text_.data(); }
   void put(char c) { text_[size_++] = c; }
-  void put(std::string_view s) {
-    std::memcpy(text_.data() + size_, s.data(), s.size());
+  void put(Str s) {
+    memcpy(text_.data() + size_, s.data(), s.size());
     size_ += s.size();
   }
 
  private:
-  std::vector<char>& text_;
+  Vec<char>& text_;
   size_t size_ = 0;
 };
 
@@ -52,15 +53,15 @@ class SymbolTable {
   SymbolTable(Arena& arena, size_t max_symbols, TextWriter& text)
       : text_(text), slot_count_(slot_count_for(max_symbols)) {
     slots_ = arena.make_array<uint32_t>(slot_count_);
-    std::memset(slots_, 0, slot_count_ * sizeof(uint32_t));
+    memset(slots_, 0, slot_count_ * sizeof(uint32_t));
     symbols_ = arena.make_array<Symbol>(max_symbols);
   }
 
   // Sets the record's symbol and text, the text being written at the symbol's first use.
-  void intern(std::string_view name, PlomeOutToken& r) {
+  void intern(Str name, PlomeOutToken& r) {
     size_t slot = find_slot(slots_, slot_count_, hash_text(name), [&](uint32_t index) {
       const Symbol& s = symbols_[index];
-      return std::string_view(text_.data() + s.offset, s.len) == name;
+      return Str(text_.data() + s.offset, s.len) == name;
     });
     if (slots_[slot] == 0) {
       symbols_[count_] = Symbol{text_.size(), static_cast<uint32_t>(name.size())};
@@ -100,7 +101,7 @@ constexpr size_t kMinTextRun = 5;
 // start a comment; a negative literal reads back as two tokens; an invisible group has no text.
 // A group can be read back when all of it can: `first_plain[j]` is the first token at or after
 // j that cannot, already known for every j > i.
-bool reads_back(const std::vector<Token>& tokens, size_t i, const uint32_t* first_plain) {
+bool reads_back(const Vec<Token>& tokens, size_t i, const uint32_t* first_plain) {
   const Token& t = tokens[i];
   if (t.kind == TokenKind::Close) return true;  // its Open decides for the group
   if (t.span != kCallSite || is_copy(t)) return false;
@@ -121,7 +122,7 @@ bool reads_back(const std::vector<Token>& tokens, size_t i, const uint32_t* firs
 
 // first_plain[i]: the first token at or after i that cannot be read back from text, or the
 // number of tokens.
-const uint32_t* first_plain_tokens(Arena& arena, const std::vector<Token>& tokens) {
+const uint32_t* first_plain_tokens(Arena& arena, const Vec<Token>& tokens) {
   uint32_t* first_plain = arena.make_array<uint32_t>(tokens.size() + 1);
   first_plain[tokens.size()] = static_cast<uint32_t>(tokens.size());
   for (size_t i = tokens.size(); i-- > 0;)
@@ -131,7 +132,7 @@ const uint32_t* first_plain_tokens(Arena& arena, const std::vector<Token>& token
 
 // The end of the text run that starts at token #i: whole trees of one level, up to the first
 // that cannot be read back from text or the end of the level.
-size_t text_run_end(const std::vector<Token>& tokens, size_t i, const uint32_t* first_plain) {
+size_t text_run_end(const Vec<Token>& tokens, size_t i, const uint32_t* first_plain) {
   while (i < tokens.size() && first_plain[i] > i && !tokens[i].is_close())
     i += tokens[i].is_open() ? tokens[i].group_len + 1 : 1;
   return i;
@@ -163,7 +164,7 @@ void write_token(const Token& t, SymbolTable& symbols, TextWriter& text, PlomeOu
   r.kind = static_cast<uint8_t>(t.kind);
   switch (t.kind) {
     case TokenKind::Ident: {
-      std::string_view name = unraw(t.text);
+      Str name = unraw(t.text);
       r.flag = name.size() != t.text.size();
       symbols.intern(name, r);
       break;
@@ -184,14 +185,14 @@ void write_token(const Token& t, SymbolTable& symbols, TextWriter& text, PlomeOu
 
 }  // namespace
 
-void write_output_records(Arena& arena, const std::vector<Token>& tokens, OutputRecords& out) {
+void write_output_records(Arena& arena, const Vec<Token>& tokens, OutputRecords& out) {
   TextWriter text(out.text, tokens);
   // At most one symbol per token: no count of the identifiers is needed first.
   SymbolTable symbols(arena, tokens.size(), text);
   const uint32_t* first_plain = first_plain_tokens(arena, tokens);
   out.tokens.reserve(tokens.size());
   for (size_t i = 0; i < tokens.size();) {
-    out.tokens.emplace_back();
+    out.tokens.push_back(PlomeOutToken{});
     PlomeOutToken& r = out.tokens.back();
     size_t end = text_run_end(tokens, i, first_plain);
     if (end - i < kMinTextRun) {
@@ -206,6 +207,7 @@ void write_output_records(Arena& arena, const std::vector<Token>& tokens, Output
     i = end;
   }
   out.symbol_count = symbols.count();
+  text.finish();
 }
 
 }  // namespace plome

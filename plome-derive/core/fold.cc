@@ -21,11 +21,7 @@ const Node* Folder::fold_children(const Node& node) {
     rebuilt[i] = e.node ? Element{nullptr, folded} : e;
   }
   if (!rebuilt) return &node;
-  Node* copy = arena().make_array<Node>(1);
-  copy->kind = node.kind;
-  copy->count = node.count;
-  copy->children = rebuilt;
-  return copy;
+  return arena().make<Node>(node.kind, node.count, rebuilt);
 }
 
 }  // namespace plome

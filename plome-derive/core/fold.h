@@ -14,7 +14,6 @@ namespace plome {
 class Folder {
  public:
   explicit Folder(Arena& arena) : arena_(arena) {}
-  virtual ~Folder() = default;
 
   // Calls the lifetime hook for a lifetime; otherwise folds the node's children. Overriding
   // it sees every node of the fold.
@@ -27,6 +26,11 @@ class Folder {
   const Node* fold_children(const Node& node);
 
   Arena& arena() { return arena_; }
+
+ protected:
+  // Not virtual: a folder is never destroyed through this base, and a virtual destructor would
+  // bring a deleting destructor that needs the C++ runtime's operator delete.
+  ~Folder() = default;
 
  private:
   Arena& arena_;

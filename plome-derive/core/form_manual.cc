@@ -7,10 +7,13 @@
 //
 // Those demands are about the field types as written, read inside the impl. A name that means
 // something else there than in the item (`Self`, which is the item at `'static` inside the impl,
-// also through an alias or a macro; a module-level const beside a dropped const parameter)
-// would let them prove a type that is not the real field's. So the same never-run code also
-// writes a value of the written type with {LT} into each such field of a `&mut Self::Output`:
-// that compiles only when the type the field's impl produces is a subtype of the real field.
+// also through an alias, a projection or a macro; a module-level const beside a dropped const
+// parameter) would let them prove a type that is not the real field's. So the same never-run
+// code also writes a value of the written type into each field of a `&mut Self::Output`. With
+// {LT}, where the field names the lifetime: that compiles only when the type the field's impl
+// produces is a subtype of the real field. As written, where it does not: together with the
+// `'static` demand, which reads the real field as a subtype of the written type, that makes the
+// two one type, the same at every lifetime.
 //
 //   unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<'static, {TYPE_PARAM_NAMES}>
 //   where {STATIC_BOUNDS} {WHERE_PREDICATES} {FIELD_PREDICATES} {
@@ -34,12 +37,11 @@
 //     where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
 //     { let y = unsafe { &mut *(self as *mut Self as *mut Self::Output) }; f(y) }
 //   }
-#include <string_view>
-#include <vector>
-
 #include "forms.h"
 #include "pattern.h"
 #include "skeleton.h"
+#include "str.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -115,7 +117,7 @@ void emit_static_check(const Analysis& analysis, const FieldDemand& demand, Toke
 }
 
 // `{PAT} => { {checks} }`
-void emit_arm(const std::vector<Token>& pattern, const std::vector<Token>& checks, TokenBuilder& out) {
+void emit_arm(const Vec<Token>& pattern, const Vec<Token>& checks, TokenBuilder& out) {
   out.append_trees(pattern);
   out.punct("=>");
   out.group(Delimiter::Brace, [&] { out.append_trees(checks); });
@@ -143,7 +145,7 @@ void emit_variant_arms(const Analysis& analysis, const VariantView& variant, con
 
 // `#[allow(dead_code)] fn {name}<{LT}: {LT}, T: {bound},>(_t: *const &{LT} T) {}`
 template <class Bound>
-void emit_requirement(const Analysis& analysis, std::string_view name, Bound&& bound, TokenBuilder& out) {
+void emit_requirement(const Analysis& analysis, Str name, Bound&& bound, TokenBuilder& out) {
   out.punct("#");
   out.group(Delimiter::Bracket, [&] {
     out.ident("allow");
@@ -216,7 +218,7 @@ void emit_any(TokenBuilder& out) {
 
 // `::core::mem::transmute::<{from}, {to}>({arg})`
 template <class From, class To>
-void emit_transmute(From&& from, To&& to, std::string_view arg, TokenBuilder& out) {
+void emit_transmute(From&& from, To&& to, Str arg, TokenBuilder& out) {
   emit_transmute_path(out);
   out.punct("::");
   out.punct("<");

@@ -1,18 +1,17 @@
 // The generator: the analysis decides the form, the chosen form writes the whole output.
 #include "generator.h"
 
-#include <utility>
-
 #include "analysis.h"
 #include "forms.h"
+#include "move.h"
 #include "token_builder.h"
 
 namespace plome {
 
 Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
-  Analysis analysis;
-  Failure failure;
-  if (!analyze(arena, item, &analysis, failure)) return failed_expansion(arena, std::move(failure));
+  Analysis analysis(arena);
+  Failure failure(arena);
+  if (!analyze(arena, item, &analysis, failure)) return failed_expansion(arena, move(failure));
   TokenBuilder out(arena);
   // An impl is about 150 tokens plus a few per field.
   out.reserve(192);
@@ -21,7 +20,7 @@ Expansion plomeable_derive_impl(Arena& arena, const Node& item) {
     case Form::Manual: emit_manual(analysis, out); break;
     case Form::Automatic: emit_automatic(analysis, out); break;
   }
-  return Expansion{out.take(), Failure{}};
+  return Expansion{out.take(), Failure(arena)};
 }
 
 }  // namespace plome

@@ -1,11 +1,10 @@
 // The derive's entry: the item's tokens in, the expansion out.
 #pragma once
 
-#include <vector>
-
 #include "arena.h"
+#include "cursor.h"
 #include "failure.h"
-#include "token_buffer.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -14,7 +13,7 @@ namespace plome {
 // it without parsing the tokens back. Panicked, no tokens, and the failure holds the message
 // that the Rust side raises. Token texts and messages are literals or live in the arena.
 struct Expansion {
-  std::vector<Token> tokens;
+  Vec<Token> tokens;
   Failure failure;
 };
 
@@ -23,6 +22,6 @@ Expansion failed_expansion(Arena& arena, Failure failure);
 
 // The entry: parses the item; a parse failure is rejected with the parser's error, anything
 // else goes to the generator.
-Expansion plomeable_derive(Arena& arena, const TokenBuffer& input);
+Expansion plomeable_derive(Arena& arena, Cursor input);
 
 }  // namespace plome

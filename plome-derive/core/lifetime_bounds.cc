@@ -9,29 +9,31 @@ namespace plome {
 
 namespace {
 
-bool names_lt(std::string_view lt_name, const Node& node) {
-  TypeParamSet no_type_params;
+// `arena` holds the empty set of type parameters, which takes nothing from it.
+bool names_lt(Arena& arena, Str lt_name, const Node& node) {
+  TypeParamSet no_type_params(arena);
   return check_type_for_parameters(lt_name, no_type_params, node).uses_lt;
 }
 
 // One bounded thing as written: an optional `for<..>` binder, the bounded type or a type
 // parameter's name, and its bounds.
 struct Bounded {
+  explicit Bounded(Arena& arena) : bounds(arena) {}
   const Node* binder = nullptr;
   const Node* type = nullptr;         // nullptr for a type parameter
   const Token* param_name = nullptr;  // the type parameter's name
-  std::vector<const Node*> bounds;
+  Vec<const Node*> bounds;
   bool names_lt = false;  // the binder or the bounded type names the item's lifetime
 };
 
 class Restater {
  public:
-  Restater(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, Failure& failure)
+  Restater(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, Failure& failure)
       : arena_(arena), lt_name_(lt_name), lt_(lt), lt2_(lt2), failure_(failure) {}
 
   // `T: bounds` (without default): at `'static` where it stood, and its tail.
-  bool type_param(const Node& param, const Node** in_place, std::vector<const Node*>& tail) {
-    Bounded b;
+  bool type_param(const Node& param, const Node** in_place, Vec<const Node*>& tail) {
+    Bounded b(arena_);
     b.param_name = generic_param_name(param);
     if (const Node* bounds = param.child(NodeKind::TypeBounds))
       for (const Node& bound : child_nodes(*bounds)) b.bounds.push_back(&bound);
@@ -53,8 +55,8 @@ class Restater {
 
   // `for<..> Type: bounds`: at `'static` where it stood (nullptr when no bound stays there),
   // and its tail.
-  bool type_predicate(const Node& predicate, const Node** in_place, std::vector<const Node*>& tail) {
-    Bounded b;
+  bool type_predicate(const Node& predicate, const Node** in_place, Vec<const Node*>& tail) {
+    Bounded b(arena_);
     for (const Node& child : child_nodes(predicate)) {
       if (child.is(NodeKind::ForBinder)) {
         b.binder = &child;
@@ -64,7 +66,7 @@ class Restater {
         b.type = &child;
       }
     }
-    b.names_lt = (b.binder && names_lt(lt_name_, *b.binder)) || names_lt(lt_name_, *b.type);
+    b.names_lt = (b.binder && names_lt(arena_, lt_name_, *b.binder)) || names_lt(arena_, lt_name_, *b.type);
     *in_place = nullptr;
     if (!needs_restating(b)) {
       *in_place = at(predicate, static_lt());
@@ -80,7 +82,7 @@ class Restater {
 
   // `'a: bounds` of the lifetime parameter or of a lifetime predicate: the first lifetime is
   // the one bounded. Only the item's own lifetime has something to say at {LT}.
-  bool lifetime_bounds(const Node& node, std::vector<const Node*>& tail) {
+  bool lifetime_bounds(const Node& node, Vec<const Node*>& tail) {
     NodeRange lts = children_of(node, NodeKind::Lifetime);
     auto it = lts.begin();
     if (!(it != lts.end()) || lifetime_name(*it) != lt_name_) return true;
@@ -103,7 +105,7 @@ class Restater {
   // A trait bound about a type that names the lifetime, or naming it itself.
   bool is_restated_trait_bound(const Bounded& b, const Node& bound) const {
     bool trait = bound.is(NodeKind::TraitBound) && !is_maybe_bound(bound);
-    return trait && (b.names_lt || names_lt(lt_name_, bound));
+    return trait && (b.names_lt || names_lt(arena_, lt_name_, bound));
   }
 
   // An outlives bound whose {LT} copy says something: one other than the item's lifetime (in
@@ -167,7 +169,7 @@ class Restater {
 
   // One `for<{LT2}, ..> Type: Bound` for every restated trait bound, then the {LT} copy of
   // the outlives bounds that have one.
-  bool tail_of(const Bounded& b, std::vector<const Node*>& tail) {
+  bool tail_of(const Bounded& b, Vec<const Node*>& tail) {
     for (const Node* bound : b.bounds) {
       if (!is_restated_trait_bound(b, *bound)) continue;
       TokenBuilder copy(arena_);
@@ -195,14 +197,14 @@ class Restater {
     else out.token(*b.param_name);
   }
 
-  bool push(const Node* predicate, std::vector<const Node*>& tail) {
+  bool push(const Node* predicate, Vec<const Node*>& tail) {
     if (!predicate) return false;
     tail.push_back(predicate);
     return true;
   }
 
   Arena& arena_;
-  std::string_view lt_name_;
+  Str lt_name_;
   LifetimeText lt_;
   LifetimeText lt2_;
   Failure& failure_;
@@ -210,9 +212,9 @@ class Restater {
 
 }  // namespace
 
-bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
-                    const Node* where_clause, const std::vector<const Node*>& impl_params,
-                    const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
+bool restate_bounds(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
+                    const Node* where_clause, const Vec<const Node*>& impl_params,
+                    const Vec<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
                     Failure& failure) {
   Restater restate(arena, lt_name, lt, lt2, failure);
   if (generics)

@@ -12,32 +12,33 @@
 // - A maybe bound (`?Sized`) stays where it stood, once.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "arena.h"
 #include "failure.h"
 #include "lifetimes.h"
+#include "str.h"
 #include "syntax.h"
+#include "vec.h"
 
 namespace plome {
 
 struct BoundsAtBothLifetimes {
+  explicit BoundsAtBothLifetimes(Arena& arena) : impl_params(arena), where_predicates(arena), tail(arena) {}
+
   // The impl's TypeParam and ConstParam nodes (as Analysis::impl_params), each TypeParam's
   // bounds at `'static` without the trait bounds the tail states.
-  std::vector<const Node*> impl_params;
+  Vec<const Node*> impl_params;
   // The item's TypePredicates at `'static`, likewise; a predicate left without bounds is gone.
-  std::vector<const Node*> where_predicates;
+  Vec<const Node*> where_predicates;
   // The predicates stated after the item's own, in source order.
-  std::vector<const Node*> tail;
+  Vec<const Node*> tail;
 };
 
 // Restates the bounds of `generics` and `where_clause` that name the lifetime `lt_name`.
 // `impl_params` and `where_predicates` are the analysis' lists in source order.
-[[nodiscard]] bool restate_bounds(Arena& arena, std::string_view lt_name, LifetimeText lt, LifetimeText lt2,
+[[nodiscard]] bool restate_bounds(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2,
                                   const Node* generics, const Node* where_clause,
-                                  const std::vector<const Node*>& impl_params,
-                                  const std::vector<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
+                                  const Vec<const Node*>& impl_params,
+                                  const Vec<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
                                   Failure& failure);
 
 }  // namespace plome

@@ -11,7 +11,7 @@ namespace {
 // its own; every other node is rebuilt from its folded children.
 class ReplaceLifetime : public Folder {
  public:
-  ReplaceLifetime(Arena& arena, std::string_view lt_ident, LifetimeText new_lt)
+  ReplaceLifetime(Arena& arena, Str lt_ident, LifetimeText new_lt)
       : Folder(arena), lt_ident_(lt_ident), new_lt_(new_lt) {}
 
   // The replacement is new tokens, so that it carries the given span and no input token's.
@@ -32,7 +32,7 @@ class ReplaceLifetime : public Folder {
   }
 
  private:
-  std::string_view lt_ident_;
+  Str lt_ident_;
   LifetimeText new_lt_;
 };
 
@@ -45,23 +45,23 @@ bool is_id_continue_byte(char c) { return is_id_start_byte(c) || (c >= '0' && c 
 
 }  // namespace
 
-const Node* replace_lifetime(Arena& arena, std::string_view lt_ident, const Node& ty, LifetimeText new_lt) {
+const Node* replace_lifetime(Arena& arena, Str lt_ident, const Node& ty, LifetimeText new_lt) {
   ReplaceLifetime folder(arena, lt_ident, new_lt);
   return folder.fold(ty);
 }
 
-std::string_view ignored_lifetime_ident() { return "_does_not_matter"; }
+Str ignored_lifetime_ident() { return "_does_not_matter"; }
 
-bool is_lifetime_text(std::string_view text) {
+bool is_lifetime_text(Str text) {
   if (text.size() < 2 || text[0] != '\'') return false;
-  std::string_view ident = unraw(text.substr(1));
+  Str ident = unraw(text.substr(1));
   if (!is_id_start_byte(ident[0])) return false;
   for (char c : ident.substr(1))
     if (!is_id_continue_byte(c)) return false;
   return true;
 }
 
-LifetimeText custom_lt(Arena& arena, std::string_view text) { return LifetimeText{arena.copy_text(text), kCallSite}; }
+LifetimeText custom_lt(Arena& arena, Str text) { return LifetimeText{arena.copy_text(text), kCallSite}; }
 
 LifetimeText static_lt() { return LifetimeText{"'static", kCallSite}; }
 

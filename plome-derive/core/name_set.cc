@@ -4,12 +4,12 @@
 
 namespace plome {
 
-size_t NameSet::find_slot(std::string_view name) const {
+size_t NameSet::find_slot(Str name) const {
   return plome::find_slot(slots_.data(), slots_.size(), hash_text(name),
                           [&](uint32_t index) { return names_[index] == name; });
 }
 
-void NameSet::insert(std::string_view name) {
+void NameSet::insert(Str name) {
   if (2 * (names_.size() + 1) > slots_.size()) {
     // Rehash into a table with room for one more name.
     slots_.assign(slot_count_for(names_.size() + 1), 0);
@@ -21,7 +21,7 @@ void NameSet::insert(std::string_view name) {
   slots_[slot] = static_cast<uint32_t>(names_.size());
 }
 
-size_t NameSet::count(std::string_view name) const {
+size_t NameSet::count(Str name) const {
   return !slots_.empty() && slots_[find_slot(name)] != 0 ? 1 : 0;
 }
 

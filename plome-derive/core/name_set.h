@@ -2,38 +2,41 @@
 // for every bare one-segment path type: open addressing over a small table, no node per name.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
+
 #include <initializer_list>
-#include <string_view>
-#include <vector>
+
+#include "str.h"
+#include "vec.h"
 
 namespace plome {
 
 class NameSet {
  public:
-  NameSet() = default;
-  NameSet(std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) insert(name);
+  // The set's tables live in `arena`; an empty set takes nothing from it.
+  explicit NameSet(Arena& arena) : names_(arena), slots_(arena) {}
+  NameSet(Arena& arena, std::initializer_list<Str> names) : NameSet(arena) {
+    for (Str name : names) insert(name);
   }
 
   // The texts are borrowed: they must outlive the set.
-  void insert(std::string_view name);
+  void insert(Str name);
   // 1 when the set holds the name, else 0.
-  size_t count(std::string_view name) const;
+  size_t count(Str name) const;
   size_t size() const { return names_.size(); }
   bool empty() const { return names_.empty(); }
 
   // The names in the order they were first inserted.
-  const std::string_view* begin() const { return names_.data(); }
-  const std::string_view* end() const { return names_.data() + names_.size(); }
+  const Str* begin() const { return names_.data(); }
+  const Str* end() const { return names_.data() + names_.size(); }
 
  private:
   // The slot holding the name, or the empty slot where it belongs; slots_ must not be empty.
-  size_t find_slot(std::string_view name) const;
+  size_t find_slot(Str name) const;
 
-  std::vector<std::string_view> names_;
+  Vec<Str> names_;
   // Index + 1 into names_, 0 for an empty slot; a power of two, at most half full.
-  std::vector<uint32_t> slots_;
+  Vec<uint32_t> slots_;
 };
 
 }  // namespace plome

@@ -47,10 +47,10 @@ BinaryOp arithmetic_op(const Parser& p, ExprLevel level) {
 // < <= << <<=   > >= >> >>=
 BinaryOp angle_op(const Parser& p, char c) {
   const char shift[] = {c, c, '='};
-  if (p.at_op(std::string_view(shift, 3))) return {ExprLevel::kAssign, 3};
-  if (p.at_op(std::string_view(shift, 2))) return {ExprLevel::kShift, 2};
+  if (p.at_op(Str(shift, 3))) return {ExprLevel::kAssign, 3};
+  if (p.at_op(Str(shift, 2))) return {ExprLevel::kShift, 2};
   const char compare[] = {c, '='};
-  if (p.at_op(std::string_view(compare, 2))) return {ExprLevel::kCompare, 2};
+  if (p.at_op(Str(compare, 2))) return {ExprLevel::kCompare, 2};
   return {ExprLevel::kCompare, 1};
 }
 
@@ -139,11 +139,11 @@ bool parse_binary_rest(Parser& p, Checkpoint lhs, ExprLevel min, StructLiterals 
 
 // A field or tuple index after `.`: `0`, or `0.1` for `x.0.1`, which arrives as one float
 // literal. Suffixes and exponents are no index.
-bool is_tuple_index(std::string_view text) {
+bool is_tuple_index(Str text) {
   size_t dot = text.find('.');
-  std::string_view whole = text.substr(0, dot);
-  std::string_view fraction = dot == std::string_view::npos ? std::string_view("0") : text.substr(dot + 1);
-  for (std::string_view part : {whole, fraction}) {
+  Str whole = text.substr(0, dot);
+  Str fraction = dot == Str::npos ? Str("0") : text.substr(dot + 1);
+  for (Str part : {whole, fraction}) {
     if (part.empty()) return false;
     for (char c : part)
       if (c < '0' || c > '9') return false;

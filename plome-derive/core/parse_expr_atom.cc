@@ -1,7 +1,7 @@
 // Primary expressions: literals, paths with what may follow them (a struct literal's fields, a
 // macro's body), parenthesised expressions, tuples, arrays, invisible groups, prefix ranges,
 // closures, and the dispatch to blocks and control flow by their first token.
-#include <cstring>
+#include <string.h>
 
 #include "expr_grammar.h"
 
@@ -161,7 +161,7 @@ bool parse_closure_params(Parser& p) {
 bool parse_closure_expr(Parser& p, StructLiterals structs) {
   p.start(NodeKind::ClosureExpr);
   if (p.at_word("for") && !parse_for_binder(p)) return false;
-  for (std::string_view word : {"static", "const", "async", "move"}) p.eat_word(word);
+  for (Str word : {"static", "const", "async", "move"}) p.eat_word(word);
   if (!parse_closure_params(p)) return false;
   if (p.at_op("->")) {
     if (!parse_return_type(p) || !parse_body_block(p)) return false;
@@ -199,7 +199,7 @@ bool parse_for_started_expr(Parser& p, StructLiterals structs) {
 }
 
 struct WordRule {
-  std::string_view word;
+  Str word;
   bool (*rule)(Parser&, StructLiterals);
 };
 
@@ -214,7 +214,7 @@ constexpr WordRule kWordRules[] = {
 
 // Expressions that begin with a word: keywords by the table, paths otherwise.
 bool parse_word_started_expr(Parser& p, StructLiterals structs) {
-  std::string_view word = p.peek()->text;
+  Str word = p.peek()->text;
   for (const WordRule& r : kWordRules)
     if (r.word == word) return r.rule(p, structs);
   if (at_path_segment(p)) return parse_path_expr(p, structs);
@@ -240,7 +240,7 @@ bool parse_punct_started_expr(Parser& p, StructLiterals structs) {
 }
 
 // The words that are keywords and yet begin an expression.
-bool is_expr_keyword(std::string_view word) {
+bool is_expr_keyword(Str word) {
   for (const WordRule& r : kWordRules)
     if (r.word == word) return true;
   return word == "self" || word == "Self" || word == "super" || word == "crate";
@@ -306,7 +306,7 @@ bool at_expr_start(const Parser& p, StructLiterals structs) {
     case TokenKind::Punct:
       if (t->is_punct('.')) return p.at_op("..");
       if (t->is_punct(':')) return p.at_op("::");
-      return std::strchr("-!*&|<#'", t->text[0]) != nullptr;
+      return strchr("-!*&|<#'", t->text[0]) != nullptr;
     case TokenKind::Close: break;
   }
   return false;

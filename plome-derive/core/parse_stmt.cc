@@ -22,9 +22,9 @@ bool at_const_item(const Parser& p, size_t n) {
 
 // The first token of an item inside a block, at index n (after its attributes).
 bool at_item_start(const Parser& p, size_t n) {
-  static constexpr std::string_view kItemWords[] = {"fn",   "struct", "enum", "impl",   "trait",
+  static constexpr Str kItemWords[] = {"fn",   "struct", "enum", "impl",   "trait",
                                                     "type", "use",    "mod",  "extern", "pub"};
-  for (std::string_view word : kItemWords)
+  for (Str word : kItemWords)
     if (p.at_word(word, n)) return true;
   if (p.at_word("const", n)) return at_const_item(p, n);
   if (p.at_word("static", n)) return p.at_word("mut", n + 1) || (at_name(p, n + 1) && p.at_punct(':', n + 2));

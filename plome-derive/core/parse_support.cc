@@ -6,7 +6,7 @@ namespace plome {
 namespace {
 
 // The words that are keywords and yet begin a path: `self::a`, `super::a`, `crate::a`, `Self`.
-bool is_path_keyword(std::string_view word) {
+bool is_path_keyword(Str word) {
   return word == "self" || word == "super" || word == "crate" || word == "Self";
 }
 

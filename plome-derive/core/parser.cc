@@ -3,7 +3,8 @@
 
 namespace plome {
 
-Parser::Parser(Arena& arena, Cursor input, Failure& failure) : arena_(arena), tree_(arena), failure_(failure) {
+Parser::Parser(Arena& arena, Cursor input, Failure& failure)
+    : arena_(arena), tree_(arena), scopes_(arena), failure_(failure) {
   scopes_.push_back(input);
   // Every input token becomes one element of some node: room for them all from the start.
   tree_.reserve(static_cast<size_t>(input.end - input.pos));
@@ -29,7 +30,7 @@ bool Parser::eat_punct(char c) {
   return true;
 }
 
-bool Parser::at_word(std::string_view word, size_t n) const {
+bool Parser::at_word(Str word, size_t n) const {
   const Token* t = peek(n);
   return t && t->is_ident(word);
 }
@@ -49,13 +50,13 @@ bool Parser::at_open(Delimiter d, size_t n) const {
   return t && t->is_open(d);
 }
 
-bool Parser::eat_word(std::string_view word) {
+bool Parser::eat_word(Str word) {
   if (!at_word(word)) return false;
   bump();
   return true;
 }
 
-bool Parser::at_op(std::string_view op, size_t n) const {
+bool Parser::at_op(Str op, size_t n) const {
   for (size_t i = 0; i < op.size(); ++i) {
     const Token* t = peek(n + i);
     if (!t || !t->is_punct(op[i])) return false;
@@ -81,21 +82,21 @@ void Parser::bump_tree() {
   c = after;
 }
 
-bool Parser::eat_op(std::string_view op) {
+bool Parser::eat_op(Str op) {
   if (!at_op(op)) return false;
   bump_n(op.size());
   return true;
 }
 
-bool Parser::expect_punct(char c, std::string_view what) { return eat_punct(c) || error_expected(what); }
+bool Parser::expect_punct(char c, Str what) { return eat_punct(c) || error_expected(what); }
 
-bool Parser::expect_op(std::string_view op, std::string_view what) { return eat_op(op) || error_expected(what); }
+bool Parser::expect_op(Str op, Str what) { return eat_op(op) || error_expected(what); }
 
-bool Parser::expect_word(std::string_view word, std::string_view what) {
+bool Parser::expect_word(Str word, Str what) {
   return eat_word(word) || error_expected(what);
 }
 
-bool Parser::expect_ident(std::string_view what) {
+bool Parser::expect_ident(Str what) {
   if (!at_ident()) return error_expected(what);
   bump();
   return true;
@@ -126,8 +127,8 @@ bool Parser::leave_group() {
   return true;
 }
 
-bool Parser::error_at(const Token* token, std::string_view message) {
-  if (!failed()) failure_.reject(Error::at(token ? token->span : kCallSite, arena_.copy_text(message)));
+bool Parser::error_at(const Token* token, Str message) {
+  if (!failed()) failure_.reject(Error::at(arena_, token ? token->span : kCallSite, arena_.copy_text(message)));
   return false;
 }
 
@@ -138,18 +139,18 @@ const Token* Parser::error_token() const {
   return c.eof() ? (scopes_.size() > 1 ? c.end : nullptr) : c.pos;
 }
 
-bool Parser::error_here(std::string_view message) {
+bool Parser::error_here(Str message) {
   if (failed()) return false;
   return error_at(error_token(), message);
 }
 
-bool Parser::error_expected(std::string_view what) {
+bool Parser::error_expected(Str what) {
   if (failed()) return false;
-  std::string_view prefix = scope().eof() ? "unexpected end of input, expected " : "expected ";
+  Str prefix = scope().eof() ? "unexpected end of input, expected " : "expected ";
   return error_at(error_token(), arena_.concat({prefix, what}));
 }
 
-bool Parser::enter_nesting(std::string_view what) {
+bool Parser::enter_nesting(Str what) {
   if (++nesting_ <= kMaxNesting) return true;
   if (failed()) return false;
   return error_here(arena_.concat({what, " nested too deeply"}));
@@ -173,24 +174,24 @@ const Node* parse_derive_input(Arena& arena, Cursor input, Failure& failure) {
 namespace {
 
 template <size_t N>
-bool one_of(std::string_view w, const std::string_view (&words)[N]) {
-  for (std::string_view k : words)
+bool one_of(Str w, const Str (&words)[N]) {
+  for (Str k : words)
     if (k[0] == w[0] && k == w) return true;
   return false;
 }
 
 }  // namespace
 
-bool is_strict_keyword(std::string_view w) {
+bool is_strict_keyword(Str w) {
   // Grouped by length, since every identifier the parser meets is tested: most words are
   // rejected by their length or first letter before any comparison.
-  static constexpr std::string_view kKeywords2[] = {"as", "fn", "if", "in"};
-  static constexpr std::string_view kKeywords3[] = {"for", "let", "mod", "mut", "pub", "ref", "use"};
-  static constexpr std::string_view kKeywords4[] = {"else", "enum", "impl", "loop", "move",
+  static constexpr Str kKeywords2[] = {"as", "fn", "if", "in"};
+  static constexpr Str kKeywords3[] = {"for", "let", "mod", "mut", "pub", "ref", "use"};
+  static constexpr Str kKeywords4[] = {"else", "enum", "impl", "loop", "move",
                                                     "self", "Self", "true", "type"};
-  static constexpr std::string_view kKeywords5[] = {"break", "const", "crate", "false", "match",
+  static constexpr Str kKeywords5[] = {"break", "const", "crate", "false", "match",
                                                     "super", "trait", "where", "while"};
-  static constexpr std::string_view kKeywords6[] = {"extern", "return", "static", "struct", "unsafe"};
+  static constexpr Str kKeywords6[] = {"extern", "return", "static", "struct", "unsafe"};
   switch (w.size()) {
     case 2: return one_of(w, kKeywords2);
     case 3: return one_of(w, kKeywords3);

@@ -5,14 +5,13 @@
 // parse_generics.cc, parse_path.cc, parse_type.cc, parse_expr.cc, parse_stmt.cc, parse_pat.cc).
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
-
+#include "cursor.h"
 #include "error.h"
 #include "failure.h"
+#include "opt.h"
+#include "str.h"
 #include "syntax.h"
-#include "token_buffer.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -37,9 +36,9 @@ class Parser {
   const Token* peek(size_t n = 0) const;
   bool at_punct(char c, size_t n = 0) const;
   // A run of punctuation written joint, such as "::", "->", "..=" (all but the last joint).
-  bool at_op(std::string_view op, size_t n = 0) const;
+  bool at_op(Str op, size_t n = 0) const;
   // An identifier with this exact text.
-  bool at_word(std::string_view word, size_t n = 0) const;
+  bool at_word(Str word, size_t n = 0) const;
   // Any identifier token.
   bool at_ident(size_t n = 0) const;
   bool at_lifetime(size_t n = 0) const;  // `'` joint, then an identifier
@@ -59,13 +58,13 @@ class Parser {
   void bump_tree();
   // bump() if the current token is the punctuation c / the word w; says whether it did.
   bool eat_punct(char c);
-  bool eat_op(std::string_view op);
-  bool eat_word(std::string_view word);
+  bool eat_op(Str op);
+  bool eat_word(Str word);
   // As eat_*, but a mismatch is an error "expected <what>".
-  bool expect_punct(char c, std::string_view what);
-  bool expect_op(std::string_view op, std::string_view what);
-  bool expect_word(std::string_view word, std::string_view what);
-  bool expect_ident(std::string_view what);
+  bool expect_punct(char c, Str what);
+  bool expect_op(Str op, Str what);
+  bool expect_word(Str word, Str what);
+  bool expect_ident(Str what);
   // Parses a lifetime as a Lifetime node.
   bool parse_lifetime();
 
@@ -80,26 +79,25 @@ class Parser {
   // Records the error (the first one wins) and returns false, so that rules can
   // `return p.error_expected("type");`. The message is copied only when it is recorded, so
   // that the many call sites pass a pointer and a length and build no string.
-  bool error_at(const Token* token, std::string_view message);
-  bool error_here(std::string_view message);
+  bool error_at(const Token* token, Str message);
+  bool error_here(Str message);
   // "expected <what>" here; at the end of the tokens, "unexpected end of input, expected <what>".
-  bool error_expected(std::string_view what);
+  bool error_expected(Str what);
   bool failed() const { return failure_.failed(); }
 
   // ---- Nesting ----
-  bool enter_nesting(std::string_view what);
+  bool enter_nesting(Str what);
   void leave_nesting() { --nesting_; }
 
   const Cursor& scope() const { return scopes_.back(); }
   Cursor& scope() { return scopes_.back(); }
-
 
  private:
   const Token* error_token() const;
 
   Arena& arena_;
   TreeBuilder tree_;
-  std::vector<Cursor> scopes_;
+  Vec<Cursor> scopes_;
   Failure& failure_;
   int nesting_ = 0;
 };
@@ -107,7 +105,7 @@ class Parser {
 // Counts one level of recursion for as long as it lives; false when too deep.
 class Nesting {
  public:
-  Nesting(Parser& p, std::string_view what) : p_(p), ok_(p.enter_nesting(what)) {}
+  Nesting(Parser& p, Str what) : p_(p), ok_(p.enter_nesting(what)) {}
   ~Nesting() { p_.leave_nesting(); }
   Nesting(const Nesting&) = delete;
   Nesting& operator=(const Nesting&) = delete;
@@ -119,7 +117,7 @@ class Nesting {
 };
 
 // True for the words that can never be an identifier in any edition (`struct`, `self`, ...).
-bool is_strict_keyword(std::string_view word);
+bool is_strict_keyword(Str word);
 
 // ---- Grammar rules shared between the syntax areas ----
 // Items (parse_item.cc)

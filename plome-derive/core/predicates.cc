@@ -8,11 +8,8 @@ namespace plome {
 namespace {
 
 const Node* parse_built(Arena& arena, const TokenBuilder& tokens, bool (*rule)(Parser&), Failure& failure) {
-  const std::vector<Token>& built = tokens.tokens();
-  Token* stored = arena.make_array<Token>(built.size());
-  for (size_t i = 0; i < built.size(); ++i) stored[i] = built[i];
-  Failure parse_failure;
-  const Node* node = parse_all(arena, Cursor{stored, stored + built.size()}, rule, parse_failure);
+  Failure parse_failure(arena);
+  const Node* node = parse_all(arena, Cursor::over(tokens.tokens()), rule, parse_failure);
   if (!node)
     failure.panic(arena.concat({"internal error: syntax the derive wrote does not parse: ",
                                 parse_failure.rejection().messages.front().text}));

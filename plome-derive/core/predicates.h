@@ -11,9 +11,9 @@ namespace plome {
 
 class TokenBuilder;
 
-// The built tokens parsed as one where predicate, or as one generic parameter. The tokens are
-// stored in the arena, since the node points into them. Built tokens that do not parse are an
-// internal failure (a panic), never the user's.
+// The built tokens parsed as one where predicate, or as one generic parameter. The node points
+// into the builder's tokens, which live in the arena as long as it does. Built tokens that do
+// not parse are an internal failure (a panic), never the user's.
 [[nodiscard]] const Node* make_predicate(Arena& arena, const TokenBuilder& tokens, Failure& failure);
 [[nodiscard]] const Node* make_generic_param(Arena& arena, const TokenBuilder& tokens, Failure& failure);
 

@@ -115,7 +115,7 @@ void emit_make_signature_from(TokenBuilder& out) {
 }
 
 void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
-  std::string_view f = analysis.closure_type;
+  Str f = analysis.closure_type;
   emit_inline(out);
   out.ident("fn");
   out.ident("transform_mut");

@@ -7,14 +7,14 @@ namespace plome {
 namespace {
 
 // `__binding_N`, in the arena.
-std::string_view binding_name(Arena& arena, size_t n) {
+Str binding_name(Arena& arena, size_t n) {
   char digits[20];
   size_t at = sizeof digits;
   do {
     digits[--at] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n > 0);
-  return arena.concat({"__binding_", std::string_view(digits + at, sizeof digits - at)});
+  return arena.concat({"__binding_", Str(digits + at, sizeof digits - at)});
 }
 
 FieldsShape shape_of(const Node* fields) {
@@ -23,7 +23,7 @@ FieldsShape shape_of(const Node* fields) {
 }
 
 VariantView make_variant(Arena& arena, const Token* prefix, const Token* name, const Node* fields) {
-  VariantView variant;
+  VariantView variant(arena);
   variant.prefix = prefix;
   variant.name = name;
   variant.shape = shape_of(fields);

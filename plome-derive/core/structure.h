@@ -1,12 +1,11 @@
 // The structure walker: the view of a struct or enum as variants with one binding per field.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "arena.h"
 #include "failure.h"
+#include "str.h"
 #include "syntax.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -14,21 +13,25 @@ enum class BindingStyle : uint8_t { ByValue, Mut, Ref, RefMut };
 enum class FieldsShape : uint8_t { Named, Unnamed, Unit };
 
 struct Binding {
-  std::string_view name;  // "__binding_N", N the field's position in its variant
+  Str name;  // "__binding_N", N the field's position in its variant
   Span span;              // call-site resolution located at the field
   BindingStyle style = BindingStyle::Ref;
   const Node* field;      // NamedField or TupleField
 };
 
 struct VariantView {
+  explicit VariantView(Arena& arena) : bindings(arena) {}
+
   const Token* prefix = nullptr;  // the enum's name for an enum variant; nullptr for a struct
   const Token* name = nullptr;    // the variant's name (the struct's name for a struct)
   FieldsShape shape = FieldsShape::Unit;
-  std::vector<Binding> bindings;
+  Vec<Binding> bindings;
 };
 
 struct StructureView {
-  std::vector<VariantView> variants;
+  explicit StructureView(Arena& arena) : variants(arena) {}
+
+  Vec<VariantView> variants;
 };
 
 // Builds the view of a StructItem or EnumItem into *view; every binding binds by `ref`. A union

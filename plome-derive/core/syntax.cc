@@ -1,7 +1,5 @@
 #include "syntax.h"
 
-#include <cstring>
-
 namespace plome {
 
 const Node* Node::child(NodeKind k) const {
@@ -19,13 +17,8 @@ const Token* Node::first_token() const {
 }
 
 const Node* make_node(Arena& arena, NodeKind kind, const Element* children, size_t count) {
-  Element* copy = arena.make_array<Element>(count);
-  if (count) std::memcpy(static_cast<void*>(copy), children, count * sizeof(Element));
-  Node* node = arena.make_array<Node>(1);
-  node->kind = kind;
-  node->count = static_cast<uint32_t>(count);
-  node->children = copy;
-  return node;
+  const Element* copy = arena.copy_array(children, count);
+  return arena.make<Node>(kind, static_cast<uint32_t>(count), copy);
 }
 
 const Node* TreeBuilder::finish() {

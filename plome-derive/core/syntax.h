@@ -4,11 +4,11 @@
 // Nodes are immutable once built and live in an Arena.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <stdint.h>
 
 #include "arena.h"
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -52,7 +52,7 @@ struct Node {
 // operand of a binary expression) in a node it only now knows it needs.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(Arena& arena) : arena_(arena) {}
+  explicit TreeBuilder(Arena& arena) : arena_(arena), elements_(arena), frames_(arena) {}
 
   // Room for n elements and the usual depth of nodes.
   void reserve(size_t n) {
@@ -76,8 +76,8 @@ class TreeBuilder {
     size_t start;
   };
   Arena& arena_;
-  std::vector<Element> elements_;
-  std::vector<Frame> frames_;
+  Vec<Element> elements_;
+  Vec<Frame> frames_;
 };
 
 // A node with the given children, allocated in the arena.

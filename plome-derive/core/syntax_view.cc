@@ -21,14 +21,14 @@ const Node* first_child_of(const Node& node, NodeKind a, NodeKind b) {
 
 // Words that an identifier may not be: the strict keywords, the reserved ones and those of
 // later editions, and the lone underscore.
-bool is_keyword(std::string_view word) {
-  static constexpr std::string_view kReserved[] = {
+bool is_keyword(Str word) {
+  static constexpr Str kReserved[] = {
       "_",     "abstract", "async",   "await",  "become", "box",   "do",    "dyn",
       "final", "macro",    "override", "priv",  "try",    "typeof", "unsized", "virtual",
       "yield",
   };
   if (is_strict_keyword(word)) return true;
-  for (std::string_view k : kReserved)
+  for (Str k : kReserved)
     if (k == word) return true;
   return false;
 }
@@ -81,7 +81,7 @@ AttrArgs attr_args(const Node& attr) {
   return attr.child(NodeKind::TokenTrees) ? AttrArgs::List : AttrArgs::None;
 }
 
-bool attr_path_is_word(const Node& attr, std::string_view word) {
+bool attr_path_is_word(const Node& attr, Str word) {
   const Token* ident = path_bare_ident(attr_path(attr));
   return ident && ident->text == word;
 }
@@ -152,8 +152,8 @@ const Node* const_param_without_default(Arena& arena, const Node& param) {
 
 bool is_maybe_bound(const Node& bound) { return bound.is(NodeKind::TraitBound) && find_punct(bound, '?'); }
 
-std::vector<const Node*> lifetime_params(const Node* generics) {
-  std::vector<const Node*> lts;
+Vec<const Node*> lifetime_params(Arena& arena, const Node* generics) {
+  Vec<const Node*> lts(arena);
   if (!generics) return lts;
   for (const Node& param : children_of(*generics, NodeKind::LifetimeParam)) lts.push_back(&param);
   return lts;
@@ -168,7 +168,7 @@ Span generics_span(const Node* generics) {
 
 const Token& lifetime_ident(const Node& lifetime) { return *lifetime.children[1].token; }
 
-std::string_view lifetime_name(const Node& lifetime) { return unraw(lifetime_ident(lifetime).text); }
+Str lifetime_name(const Node& lifetime) { return unraw(lifetime_ident(lifetime).text); }
 
 // A bare path's only child is one segment, and that segment's only child is its identifier.
 const Token* path_bare_ident(const Node& path) {

@@ -4,12 +4,11 @@
 // other code has to.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "arena.h"
+#include "str.h"
 #include "syntax.h"
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
@@ -87,7 +86,7 @@ const Node& attr_path(const Node& attr);
 AttrArgs attr_args(const Node& attr);
 // True when the path has no leading `::`, one segment without generic arguments, and that
 // segment's identifier is exactly `word` (a raw identifier never is).
-bool attr_path_is_word(const Node& attr, std::string_view word);
+bool attr_path_is_word(const Node& attr, Str word);
 // The arguments read as exactly one identifier that is not a keyword, whatever the delimiter
 // of the list; nullptr for anything else (no list, a name-value, other or more tokens).
 const Token* attr_args_as_ident(const Node& attr);
@@ -112,7 +111,7 @@ const Node* const_param_without_default(Arena& arena, const Node& param);
 // state a second time for the same parameter.
 bool is_maybe_bound(const Node& bound);
 // The lifetime parameters of a parameter list in order; none for nullptr.
-std::vector<const Node*> lifetime_params(const Node* generics);
+Vec<const Node*> lifetime_params(Arena& arena, const Node* generics);
 // Where the compiler reports an error about the parameter list. Spans cannot be joined on
 // stable Rust, so it is the span of the `<`; the call-site span when there are no parameters.
 Span generics_span(const Node* generics);
@@ -120,7 +119,7 @@ Span generics_span(const Node* generics);
 // ---- Lifetimes and paths ----
 const Token& lifetime_ident(const Node& lifetime);
 // The lifetime's name without apostrophe and raw prefix: `'r#a` gives "a".
-std::string_view lifetime_name(const Node& lifetime);
+Str lifetime_name(const Node& lifetime);
 // The identifier of a path that is one bare name: no leading `::`, one segment, no generic
 // arguments of either form. nullptr for every other path.
 const Token* path_bare_ident(const Node& path);

@@ -5,13 +5,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <string_view>
+#include "str.h"
 
 namespace plome {
 
 // FNV-1a over every character: the derive's own names (`__binding_0` ... `__binding_N`) share
 // all but their last characters, so a hash of a few characters would give them a few values.
-inline uint32_t hash_text(std::string_view text) {
+inline uint32_t hash_text(Str text) {
   uint32_t h = 2166136261u;
   for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
   return h;

@@ -5,10 +5,10 @@
 // away its Close is, so a cursor can step over a whole group in O(1).
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include <stdint.h>
 
 #include "ffi.h"
+#include "str.h"
 
 namespace plome {
 
@@ -46,7 +46,7 @@ constexpr uint32_t kNoSource = 0xFFFFFFFFu;
 struct Token {
   // Identifier text (a raw identifier keeps `r#`), the punctuation character, or the literal as
   // written. Empty for Open and Close. The text lives as long as the buffer that holds the token.
-  std::string_view text;
+  Str text;
   Span span = kCallSite;
   // Index of the input token this one is a copy of, or kNoSource for a token the system wrote.
   uint32_t source = kNoSource;
@@ -57,7 +57,7 @@ struct Token {
   Delimiter delim = Delimiter::Paren;  // Open and Close only
 
   bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_ident(std::string_view word) const { return kind == TokenKind::Ident && text == word; }
+  bool is_ident(Str word) const { return kind == TokenKind::Ident && text == word; }
   bool is_punct() const { return kind == TokenKind::Punct; }
   bool is_punct(char c) const { return kind == TokenKind::Punct && text.size() == 1 && text[0] == c; }
   bool is_literal() const { return kind == TokenKind::Literal; }
@@ -68,7 +68,7 @@ struct Token {
 };
 
 // An identifier's text without a leading `r#`.
-constexpr std::string_view unraw(std::string_view ident) {
+constexpr Str unraw(Str ident) {
   return ident.size() > 2 && ident[0] == 'r' && ident[1] == '#' ? ident.substr(2) : ident;
 }
 

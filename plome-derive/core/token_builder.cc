@@ -4,7 +4,7 @@ namespace plome {
 
 namespace {
 
-Token make(TokenKind kind, std::string_view text, Span span) {
+Token make(TokenKind kind, Str text, Span span) {
   Token t;
   t.kind = kind;
   t.text = text;
@@ -27,9 +27,9 @@ const char* escape_of(char c) {
 
 }  // namespace
 
-void TokenBuilder::ident(std::string_view text, Span span) { tokens_.push_back(make(TokenKind::Ident, text, span)); }
+void TokenBuilder::ident(Str text, Span span) { tokens_.push_back(make(TokenKind::Ident, text, span)); }
 
-void TokenBuilder::punct(std::string_view chars, Span span) {
+void TokenBuilder::punct(Str chars, Span span) {
   for (size_t i = 0; i < chars.size(); ++i) {
     Token t = make(TokenKind::Punct, chars.substr(i, 1), span);
     t.spacing = i + 1 < chars.size() ? Spacing::Joint : Spacing::Alone;
@@ -37,14 +37,14 @@ void TokenBuilder::punct(std::string_view chars, Span span) {
   }
 }
 
-void TokenBuilder::lifetime(std::string_view text, Span span) {
+void TokenBuilder::lifetime(Str text, Span span) {
   Token apostrophe = make(TokenKind::Punct, "'", span);
   apostrophe.spacing = Spacing::Joint;
   tokens_.push_back(apostrophe);
   ident(text.substr(1), span);
 }
 
-void TokenBuilder::string_literal(std::string_view value, Span span) {
+void TokenBuilder::string_literal(Str value, Span span) {
   // Every escape is two characters, so the text's length is known before it is written.
   size_t size = value.size() + 2;
   for (char c : value) size += escape_of(c) ? 1 : 0;
@@ -60,11 +60,11 @@ void TokenBuilder::string_literal(std::string_view value, Span span) {
     }
   }
   *at = '"';
-  tokens_.push_back(make(TokenKind::Literal, std::string_view(text, size), span));
+  tokens_.push_back(make(TokenKind::Literal, Str(text, size), span));
 }
 
 void TokenBuilder::open(Delimiter delim, Span span) {
-  Token t = make(TokenKind::Open, std::string_view(), span);
+  Token t = make(TokenKind::Open, Str(), span);
   t.delim = delim;
   open_.push_back(tokens_.size());
   tokens_.push_back(t);
@@ -96,21 +96,21 @@ void TokenBuilder::append(const Node& node) {
   if (tokens_.size() > before && tokens_.back().is_punct()) tokens_.back().spacing = Spacing::Alone;
 }
 
-void TokenBuilder::append_separated(const std::vector<const Node*>& nodes, std::string_view separator) {
+void TokenBuilder::append_separated(const Vec<const Node*>& nodes, Str separator) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     if (i > 0) punct(separator);
     append(*nodes[i]);
   }
 }
 
-void TokenBuilder::append_separated(const std::vector<const Token*>& tokens, std::string_view separator) {
+void TokenBuilder::append_separated(const Vec<const Token*>& tokens, Str separator) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (i > 0) punct(separator);
     token(*tokens[i]);
   }
 }
 
-void TokenBuilder::append_terminated(const std::vector<const Node*>& nodes, std::string_view terminator) {
+void TokenBuilder::append_terminated(const Vec<const Node*>& nodes, Str terminator) {
   for (const Node* node : nodes) {
     append(*node);
     punct(terminator);

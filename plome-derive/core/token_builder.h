@@ -3,19 +3,18 @@
 // around what its body writes, so that every group is closed by construction.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "arena.h"
 #include "lifetimes.h"
+#include "str.h"
 #include "syntax.h"
 #include "token.h"
+#include "vec.h"
 
 namespace plome {
 
 class TokenBuilder {
  public:
-  explicit TokenBuilder(Arena& arena) : arena_(arena) {}
+  explicit TokenBuilder(Arena& arena) : arena_(arena), tokens_(arena), open_(arena) {}
 
   // The arena that new token texts live in.
   Arena& arena() { return arena_; }
@@ -24,14 +23,14 @@ class TokenBuilder {
   void reserve(size_t n) { tokens_.reserve(n); }
 
   // A new identifier. The text must outlive the builder (a string literal or arena text).
-  void ident(std::string_view text, Span span = kCallSite);
+  void ident(Str text, Span span = kCallSite);
   // Punctuation of one or more characters: each joint with the next, the last one alone.
-  void punct(std::string_view chars, Span span = kCallSite);
+  void punct(Str chars, Span span = kCallSite);
   // A lifetime from its full text ("'plome"): an apostrophe joint with the identifier.
-  void lifetime(std::string_view text, Span span = kCallSite);
+  void lifetime(Str text, Span span = kCallSite);
   void lifetime(LifetimeText lt) { lifetime(lt.text, lt.span); }
   // A string literal whose value is `value`.
-  void string_literal(std::string_view value, Span span = kCallSite);
+  void string_literal(Str value, Span span = kCallSite);
   // `delim` around what `body()` writes: `out.group(Delimiter::Brace, [&] { out.ident("self"); });`
   template <class Body>
   void group(Delimiter delim, Body&& body, Span span = kCallSite) {
@@ -51,24 +50,29 @@ class TokenBuilder {
   void token(const Token& token);
   // Copies of whole token trees, such as another builder's finished output: every group in
   // them is complete, so their group lengths hold here as they are.
-  void append_trees(const std::vector<Token>& tokens) { tokens_.insert(tokens_.end(), tokens.begin(), tokens.end()); }
+  void append_trees(const Vec<Token>& tokens) { tokens_.append(tokens.begin(), tokens.end()); }
   // The node's tokens as written, with their own spans. The node's last punctuation is made
   // alone, since what follows it here is not what followed it in the input.
   void append(const Node& node);
   // The nodes or tokens with `separator` between each two: `T, U`, `Clone + Send`.
-  void append_separated(const std::vector<const Node*>& nodes, std::string_view separator);
-  void append_separated(const std::vector<const Token*>& tokens, std::string_view separator);
+  void append_separated(const Vec<const Node*>& nodes, Str separator);
+  void append_separated(const Vec<const Token*>& tokens, Str separator);
   // The nodes, each followed by `terminator`: `T: 'static, U: 'static,`.
-  void append_terminated(const std::vector<const Node*>& nodes, std::string_view terminator);
+  void append_terminated(const Vec<const Node*>& nodes, Str terminator);
 
-  const std::vector<Token>& tokens() const { return tokens_; }
-  std::vector<Token> take() { return std::move(tokens_); }
+  const Vec<Token>& tokens() const { return tokens_; }
+  // The tokens written so far; the builder starts again empty.
+  Vec<Token> take() {
+    Vec<Token> taken = move(tokens_);
+    tokens_ = Vec<Token>(arena_);
+    return taken;
+  }
 
  private:
   void append_tree(const Node& node);
   Arena& arena_;
-  std::vector<Token> tokens_;
-  std::vector<size_t> open_;
+  Vec<Token> tokens_;
+  Vec<size_t> open_;
 };
 
 }  // namespace plome

@@ -7,11 +7,11 @@ namespace plome {
 
 namespace {
 
-constexpr std::string_view kFreshLtStem = "plome";
+constexpr Str kFreshLtStem = "plome";
 
 // The depth a binder's lifetime named `name` (apostrophe and raw prefix removed) demands:
 // k + 1 for k underscores followed by `plome`, 0 for every other name.
-size_t depth_demanded_by(std::string_view name) {
+size_t depth_demanded_by(Str name) {
   if (name.size() < kFreshLtStem.size()) return 0;
   size_t k = name.size() - kFreshLtStem.size();
   if (name.substr(k) != kFreshLtStem) return 0;
@@ -21,7 +21,9 @@ size_t depth_demanded_by(std::string_view name) {
 }
 
 size_t bound_lt_depth_of(const Node& node) {
-  TypeParamSet no_type_params;
+  // An empty set takes no memory from its arena.
+  Arena no_storage;
+  TypeParamSet no_type_params(no_storage);
   Visitor visitor(ignored_lifetime_ident(), no_type_params);
   visitor.walk(node);
   return visitor.result().bound_lt_depth;
@@ -51,7 +53,7 @@ void Visitor::visit_for_binder(const Node& binder) {
   walk_children(binder);
 }
 
-CheckResult check_type_for_parameters(std::string_view lt_ident, const TypeParamSet& type_params, const Node& ty) {
+CheckResult check_type_for_parameters(Str lt_ident, const TypeParamSet& type_params, const Node& ty) {
   Visitor visitor(lt_ident, type_params);
   visitor.walk(ty);
   return visitor.result();

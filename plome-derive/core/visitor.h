@@ -3,10 +3,10 @@
 // every lifetime a `for<...>` binder declares.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
+#include <stddef.h>
 
 #include "analysis.h"
+#include "str.h"
 #include "syntax.h"
 #include "walk.h"
 
@@ -24,7 +24,7 @@ struct CheckResult {
 class Visitor : public Walker {
  public:
   // `lt_ident` is without apostrophe and raw prefix; both are borrowed for the walk.
-  Visitor(std::string_view lt_ident, const TypeParamSet& type_params)
+  Visitor(Str lt_ident, const TypeParamSet& type_params)
       : lt_ident_(lt_ident), type_params_(type_params) {}
 
   void visit_lifetime(const Node& lifetime) override;
@@ -34,13 +34,13 @@ class Visitor : public Walker {
   CheckResult result() const { return result_; }
 
  private:
-  std::string_view lt_ident_;
+  Str lt_ident_;
   const TypeParamSet& type_params_;
   CheckResult result_;
 };
 
 // Walks a field's type for uses of the item's lifetime and type parameters and for binders.
-CheckResult check_type_for_parameters(std::string_view lt_ident, const TypeParamSet& type_params, const Node& ty);
+CheckResult check_type_for_parameters(Str lt_ident, const TypeParamSet& type_params, const Node& ty);
 
 // The bound-lifetime depth of one generic parameter (of any kind) of the item.
 size_t check_parameter_for_bound_lts(const Node& param);

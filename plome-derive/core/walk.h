@@ -12,8 +12,6 @@ namespace plome {
 
 class Walker {
  public:
-  virtual ~Walker() = default;
-
   // Calls the hook of the node's kind, if it has one; otherwise walks the node's children.
   // Overriding it sees every node of the walk.
   virtual void walk(const Node& node);
@@ -24,6 +22,11 @@ class Walker {
 
   // Walks every child node of `node`, in order.
   void walk_children(const Node& node);
+
+ protected:
+  // Not virtual: a walker is never destroyed through this base, and a virtual destructor would
+  // bring a deleting destructor that needs the C++ runtime's operator delete.
+  ~Walker() = default;
 };
 
 }  // namespace plome

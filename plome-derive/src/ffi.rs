@@ -38,6 +38,7 @@ pub(crate) const PLOME_SPECIAL_MIXED_SITE: u32 = 1;
 
 const PLOME_STATUS_TOKENS: i32 = 0;
 const PLOME_STATUS_PANIC: i32 = 1;
+const PLOME_STATUS_OUT_OF_MEMORY: i32 = 2;
 
 #[repr(C)]
 pub(crate) struct PlomeInToken {
@@ -162,6 +163,7 @@ impl Expansion {
                     raw.message_len,
                 ))
                 .into_owned()),
+                PLOME_STATUS_OUT_OF_MEMORY => Err("plome-derive: out of memory".to_string()),
                 status => Err(format!(
                     "plome-derive: the core answered with unknown status {status}"
                 )),
@@ -218,6 +220,10 @@ mod tests {
         ("PLOME_SPECIAL_MIXED_SITE", PLOME_SPECIAL_MIXED_SITE as i64),
         ("PLOME_STATUS_TOKENS", PLOME_STATUS_TOKENS as i64),
         ("PLOME_STATUS_PANIC", PLOME_STATUS_PANIC as i64),
+        (
+            "PLOME_STATUS_OUT_OF_MEMORY",
+            PLOME_STATUS_OUT_OF_MEMORY as i64,
+        ),
     ];
 
     /// The `NAME = value,` lines of the header's enums.
@@ -252,5 +258,27 @@ mod tests {
                 "{name} is not in ffi.h"
             );
         }
+    }
+
+    // The core answers running out of memory with a bare status; the message is this side's.
+    #[test]
+    fn out_of_memory_status_is_the_out_of_memory_panic() {
+        let expansion = Expansion {
+            raw: PlomeOutput {
+                status: PLOME_STATUS_OUT_OF_MEMORY,
+                tokens: ptr::null(),
+                token_count: 0,
+                text: ptr::null(),
+                text_len: 0,
+                symbol_count: 0,
+                message: ptr::null(),
+                message_len: 0,
+                owner: ptr::null_mut(),
+            },
+        };
+        assert_eq!(
+            expansion.result().err().as_deref(),
+            Some("plome-derive: out of memory")
+        );
     }
 }

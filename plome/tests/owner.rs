@@ -9,7 +9,7 @@ use std::rc::Rc;
 use std::sync::{Arc, Mutex};
 use std::thread;
 
-use plome::{Cart, Plome, Plomeable};
+use plome::{Cart, Plome, Plomeable, SharedCart};
 
 /// The events of one test, in order.
 type Log = Arc<Mutex<Vec<String>>>;
@@ -297,6 +297,50 @@ fn edits_and_clones_see_the_value_through_its_view() {
         words: vec!["static"],
     });
     assert_eq!(unborrowed.clone().get().words, ["static"]);
+}
+
+/// While owners borrow a shared cart, a clone of it held elsewhere can change the target only by
+/// copying it: the owners and their clones count as owners of the allocation.
+fn outside_clone_copies_before_changing<C: SharedCart<Target = String>>(
+    cart: C,
+    get_mut: fn(&mut C) -> Option<&mut String>,
+    make_mut: fn(&mut C) -> &mut String,
+) {
+    let mut outside = cart.clone();
+    let owner = Plome::<Words<'static>, C>::new(cart, |text| split(text));
+    let copy = owner.clone();
+    assert!(get_mut(&mut outside).is_none());
+    let changed = make_mut(&mut outside);
+    changed.push_str(" changed");
+    assert_eq!(changed, "kept as it is changed");
+    assert_eq!(owner.get().words, ["kept", "as", "it", "is"]);
+    assert_eq!(owner.cart().as_ptr(), copy.cart().as_ptr());
+
+    let mut back = owner.into_cart();
+    assert!(
+        get_mut(&mut back).is_none(),
+        "the clone still borrows the target"
+    );
+    assert_eq!(copy.get().words, ["kept", "as", "it", "is"]);
+    drop(copy);
+    assert_eq!(
+        get_mut(&mut back).map(|text| text.as_str()),
+        Some("kept as it is")
+    );
+}
+
+#[test]
+fn shared_carts_cannot_be_changed_through_a_clone_while_borrowed() {
+    outside_clone_copies_before_changing(
+        Rc::new(String::from("kept as it is")),
+        Rc::get_mut,
+        Rc::make_mut,
+    );
+    outside_clone_copies_before_changing(
+        Arc::new(String::from("kept as it is")),
+        Arc::get_mut,
+        Arc::make_mut,
+    );
 }
 
 #[test]

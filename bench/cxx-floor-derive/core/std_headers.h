@@ -1,11 +1,12 @@
 // The standard headers that plome-derive's core includes, and nothing of its own.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
+#include <setjmp.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include <initializer_list>
 #include <new>
-#include <optional>
-#include <string_view>
-#include <vector>
+#include <type_traits>

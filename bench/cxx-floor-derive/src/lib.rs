@@ -10,7 +10,7 @@ extern "C" {
 
 #[proc_macro_derive(Plomeable, attributes(plome))]
 pub fn plomeable_derive(_input: TokenStream) -> TokenStream {
-    // SAFETY: both functions only build and drop a vector.
+    // SAFETY: both functions only return a number.
     let _ = unsafe { bench_floor_first() + bench_floor_second() };
     TokenStream::new()
 }

@@ -26,7 +26,7 @@ bool same_token(const Token& a, const Token& b) {
 
 std::string round_trip_mismatch(const TokenBuffer& input, Rule rule) {
   Arena arena;
-  Failure failure;
+  Failure failure(arena);
   const Node* node = parse_all(arena, Cursor::over(input), rule, failure);
   if (!node) return "parse error: " + std::string(failure.rejection().messages[0].text);
   TokenBuilder out(arena);

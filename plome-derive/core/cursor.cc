@@ -1,4 +1,4 @@
-#include "token_buffer.h"
+#include "cursor.h"
 
 namespace plome {
 

@@ -1,0 +1,36 @@
+// The cursor that walks a flat token stream without copying.
+#pragma once
+
+#include <stddef.h>
+
+#include "token.h"
+
+namespace plome {
+
+// A position inside one level of a token stream: `pos` walks towards `end`, which is the Close
+// of the enclosing group or the end of the buffer. Trivially copyable.
+struct Cursor {
+  const Token* pos = nullptr;
+  const Token* end = nullptr;
+
+  // The whole of a stream held in any container of contiguous tokens.
+  template <class Tokens>
+  static Cursor over(const Tokens& tokens) {
+    return Cursor{tokens.data(), tokens.data() + tokens.size()};
+  }
+
+  bool eof() const { return pos == end; }
+  // The current token, or nullptr at the end of this level.
+  const Token* peek() const { return pos == end ? nullptr : pos; }
+  // The token n steps ahead at this level (a group counts as one step), or nullptr.
+  const Token* peek(size_t n) const { return n == 0 ? peek() : peek_ahead(n); }
+  // The cursor after the current token tree (a whole group for an Open).
+  Cursor next() const;
+  // For a cursor on an Open: the cursor over the group's contents.
+  Cursor inside() const { return Cursor{pos + 1, pos + pos->group_len}; }
+
+ private:
+  const Token* peek_ahead(size_t n) const;
+};
+
+}  // namespace plome

@@ -168,7 +168,8 @@ class DeepInput {
     TokenBuffer tokens = tokens_.finish();
     Arena arena;
     Failure failure(arena);
-    return parse_all(arena, Cursor::over(tokens), rule, failure) ? "ok" : std::string(failure.rejection().messages[0].text);
+    if (parse_all(arena, Cursor::over(tokens), rule, failure)) return "ok";
+    return std::string(failure.rejection().messages[0].text);
   }
 
  private:

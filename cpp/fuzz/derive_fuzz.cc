@@ -55,7 +55,7 @@ void check_output(const PlomeOutput& out, size_t input_count) {
 void check_printed(const TokenBuffer& input) {
   Arena arena;
   Expansion expansion = plomeable_derive(arena, Cursor::over(input));
-  if (expansion.panic) return;
+  if (expansion.failure.panicked()) return;
   lexer::LexResult again = lexer::lex(tools::print_rust(expansion.tokens));
   FUZZ_CHECK(again.ok());
   fuzz::check_same_tokens(expansion.tokens, again.tokens.tokens(), fuzz::Spacings::BeforePunct);
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool is_union = false;
   {
     Arena arena;
-    Error error(arena);
-    const Node* item = parse_derive_input(arena, Cursor::over(lexed.tokens), &error);
+    Failure failure(arena);
+    const Node* item = parse_derive_input(arena, Cursor::over(lexed.tokens), failure);
     if (!item) return 0;
     is_union = item->is(NodeKind::UnionItem);
   }

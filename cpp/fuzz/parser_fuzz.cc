@@ -27,11 +27,11 @@ void check_round_trip(Arena& arena, const Node& node, const TokenBuffer& input) 
 
 void parse_with(bool is_item, const TokenBuffer& input) {
   Arena arena;
-  Error error(arena);
-  const Node* node = is_item ? parse_derive_input(arena, Cursor::over(input), &error)
-                             : parse_where_predicate_tokens(arena, Cursor::over(input), &error);
+  Failure failure(arena);
+  const Node* node = is_item ? parse_derive_input(arena, Cursor::over(input), failure)
+                             : parse_all(arena, Cursor::over(input), parse_where_predicate, failure);
   if (!node) {
-    FUZZ_CHECK(!error.messages.empty());
+    FUZZ_CHECK(!failure.rejection().messages.empty());
     return;
   }
   check_round_trip(arena, *node, input);

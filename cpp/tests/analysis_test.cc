@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "derive_input_fixture.h"
+#include "generator.h"
 #include "lib.h"
 #include "render_text.h"
 #include "syntax_view.h"
@@ -66,7 +67,6 @@ std::string usage_text(const Vec<FieldParamUsage>& usage) {
 const char* form_text(Form form) {
   switch (form) {
     case Form::LifetimeFree: return "lifetime-free";
-    case Form::Rejected: return "rejected";
     case Form::Manual: return "manual";
     case Form::Automatic: return "automatic";
   }
@@ -103,13 +103,16 @@ std::string product_text(Arena& arena, const Analysis& a, Product product) {
   return "?";
 }
 
-// The product, or the parser's or the analysis' failure.
+// The product, or the parser's failure or the analysis' panic. A rejected item has every
+// product made; its form reads "rejected".
 std::string analyze_text(const char* source, Product product) {
   std::unique_ptr<ParsedInput> input = parse_input(source);
   if (!input->item) return input->error;
   Analysis analysis(input->arena);
-  Str panic;
-  if (!analyze(input->arena, *input->item, &analysis, &panic)) return "panic: " + std::string(panic);
+  Failure failure(input->arena);
+  bool ok = analyze(input->arena, *input->item, &analysis, failure);
+  if (failure.panicked()) return "panic: " + std::string(failure.panic_message());
+  if (!ok && product == Product::Form) return "rejected";
   return product_text(input->arena, analysis, product);
 }
 
@@ -339,8 +342,8 @@ TEST(AnalysisTest, CopiedNamesKeepTheirInputSpans) {
   std::unique_ptr<ParsedInput> input = parse_input("struct S<'a, T, U>(&'a T, U);");
   ASSERT_TRUE(input->item) << input->error;
   Analysis a(input->arena);
-  Str panic;
-  ASSERT_TRUE(analyze(input->arena, *input->item, &a, &panic)) << panic;
+  Failure failure(input->arena);
+  ASSERT_TRUE(analyze(input->arena, *input->item, &a, failure)) << failure.panic_message();
   ASSERT_EQ(a.static_bounds.size(), 2u);
   EXPECT_EQ(a.name->span, span_of(*input, "S"));
   EXPECT_EQ(a.type_param_names[1]->span, span_of(*input, "U"));
@@ -358,8 +361,8 @@ TEST(AnalysisTest, StructureViewBindsByValue) {
   std::unique_ptr<ParsedInput> input = parse_input("enum E<'a> { A(&'a ()), B { x: u8, y: u8 }, C }");
   ASSERT_TRUE(input->item) << input->error;
   Analysis a(input->arena);
-  Str panic;
-  ASSERT_TRUE(analyze(input->arena, *input->item, &a, &panic)) << panic;
+  Failure failure(input->arena);
+  ASSERT_TRUE(analyze(input->arena, *input->item, &a, failure)) << failure.panic_message();
   ASSERT_EQ(a.structure.variants.size(), 3u);
   for (const VariantView& v : a.structure.variants)
     for (const Binding& b : v.bindings) EXPECT_EQ(b.style, BindingStyle::ByValue);
@@ -372,7 +375,7 @@ std::string expand_text(const char* source, std::string* panic) {
   std::unique_ptr<ParsedInput> input = parse_input(source);
   if (!input->item) return input->error;
   Expansion expansion = plomeable_derive_impl(input->arena, *input->item);
-  if (expansion.panic) *panic = std::string(*expansion.panic);
+  if (expansion.failure.panicked()) *panic = std::string(expansion.failure.panic_message());
   return render_tokens(expansion.tokens);
 }
 
@@ -399,11 +402,17 @@ TEST(GeneratorTest, SeveralLifetimesGiveOneCompileErrorAtTheParameterList) {
     std::unique_ptr<ParsedInput> input = parse_input(source);
     ASSERT_TRUE(input->item) << input->error;
     Expansion expansion = plomeable_derive_impl(input->arena, *input->item);
-    EXPECT_FALSE(expansion.panic);
+    EXPECT_FALSE(expansion.failure.panicked());
     EXPECT_EQ(render_tokens(expansion.tokens),
               ":: core :: compile_error ! { \"derive(Plomeable) cannot have multiple lifetime parameters\" }")
         << source;
     Span open_angle = span_of(*input, "<");
+    // The rejection is also handed back as a value, for tools that read it.
+    ASSERT_TRUE(expansion.failure.rejected()) << source;
+    ASSERT_EQ(expansion.failure.rejection().messages.size(), 1u);
+    EXPECT_EQ(expansion.failure.rejection().messages[0].text,
+              "derive(Plomeable) cannot have multiple lifetime parameters");
+    EXPECT_EQ(expansion.failure.rejection().messages[0].start, open_angle);
     ASSERT_EQ(expansion.tokens.size(), 10u);
     EXPECT_EQ(expansion.tokens[5].span, open_angle);  // compile_error
     EXPECT_EQ(expansion.tokens[8].span, open_angle);  // the message
@@ -429,7 +438,7 @@ TEST(GeneratorTest, PackedManualItemGivesOneCompileErrorAtPacked) {
     std::unique_ptr<ParsedInput> input = parse_input(c.source);
     ASSERT_TRUE(input->item) << input->error;
     Expansion expansion = plomeable_derive_impl(input->arena, *input->item);
-    EXPECT_FALSE(expansion.panic);
+    EXPECT_FALSE(expansion.failure.panicked());
     EXPECT_EQ(render_tokens(expansion.tokens), std::string(":: core :: compile_error ! { \"") + c.message + "\" }")
         << c.source;
     ASSERT_EQ(expansion.tokens.size(), 10u) << c.source;

@@ -48,7 +48,7 @@ TEST(BoundaryTest, HandsBackTheCoresTokens) {
     lexer::LexResult lexed = lex_ok(source);
     Arena arena;
     Expansion direct = plomeable_derive(arena, Cursor::over(lexed.tokens));
-    ASSERT_FALSE(direct.panic) << *direct.panic;
+    ASSERT_FALSE(direct.failure.panicked()) << direct.failure.panic_message();
     ASSERT_FALSE(direct.tokens.empty());
     BoundaryOutput out = expand_at_boundary(lexed.tokens);
     ASSERT_EQ(out.status, PLOME_STATUS_TOKENS) << out.message;

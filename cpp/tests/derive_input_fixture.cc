@@ -14,9 +14,9 @@ std::unique_ptr<ParsedInput> parse_input(std::string_view source) {
     input->error = "lex error: " + input->lexed.error->to_string();
     return input;
   }
-  Error error(input->arena);
-  input->item = parse_derive_input(input->arena, Cursor::over(input->lexed.tokens), &error);
-  if (!input->item) input->error = "parse error: " + std::string(error.messages[0].text);
+  Failure failure(input->arena);
+  input->item = parse_derive_input(input->arena, Cursor::over(input->lexed.tokens), failure);
+  if (!input->item) input->error = "parse error: " + std::string(failure.rejection().messages[0].text);
   return input;
 }
 
@@ -28,7 +28,7 @@ const Node* first_field_type(const ParsedInput& input) {
   if (!input.item) return nullptr;
   const Node* fields = item_fields(*input.item);
   if (!fields) return nullptr;
-  for (const Node& field : child_nodes(*fields)) return &declared_type(field);
+  for (const Node& field : child_nodes(*fields)) return &field_type(field);
   return nullptr;
 }
 

@@ -3,7 +3,6 @@
 // glued because their characters are joint).
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +24,7 @@ class Derive {
   explicit Derive(std::string_view source)
       : input_(lexer::lex(source)), expansion_(plomeable_derive(arena_, Cursor::over(input_.tokens))) {
     EXPECT_TRUE(input_.ok()) << source;
-    EXPECT_FALSE(expansion_.panic) << *expansion_.panic;
+    EXPECT_FALSE(expansion_.failure.panicked()) << expansion_.failure.panic_message();
   }
 
   std::string text() const { return render_tokens(expansion_.tokens); }
@@ -49,52 +48,27 @@ std::string head(std::string_view source) {
 
 bool contains(const std::string& text, std::string_view piece) { return text.find(piece) != std::string::npos; }
 
-// `#[inline] fn transform_mut<F>(...) where F: ...` with the given lifetimes and type name.
-std::string transform_mut_signature(std::string_view lt, std::string_view lt2, std::string_view f = "F") {
-  std::string s = "# [ inline ] fn transform_mut < F > ( & LT mut self , f : F ) where F : 'static + for < LT2 > "
-                  "FnOnce ( & LT2 mut Self :: Output )";
-  std::string out;
-  for (size_t i = 0; i < s.size();) {
-    if (s.compare(i, 3, "LT2") == 0) {
-      out += lt2;
-      i += 3;
-    } else if (s.compare(i, 2, "LT") == 0) {
-      out += lt;
-      i += 2;
-    } else if (s[i] == 'F' && (i + 1 == s.size() || s[i + 1] == ' ')) {
-      out += f;
-      ++i;
-    } else {
-      out += s[i++];
-    }
-  }
-  return out;
-}
-
-const std::string kCastBody =
-    "{ let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) }";
-
 // ---- The lifetime-free form ----
 
 TEST(FormLifetimeFree, WorkedExample) {
   EXPECT_EQ(derive("struct Foo<T: Clone> where T: Copy { x: T }"),
             "unsafe impl < 'plome , T : Clone > plome :: Plomeable < 'plome > for Foo < T > "
-            "where T : 'static , T : Copy , Self : Sized { "
-            "type Output = Self ; "
+            "where T : 'static , T : Copy , Self : Sized { type Output = Self ; "
             "# [ inline ] fn transform ( & self ) -> & Self :: Output { self } "
             "# [ inline ] fn transform_owned ( self ) -> Self :: Output { self } "
-            "# [ inline ] unsafe fn make ( this : Self :: Output ) -> Self { this } " +
-                transform_mut_signature("'plome", "'_plome") + " { f ( self ) } }");
+            "# [ inline ] unsafe fn make ( this : Self :: Output ) -> Self { this } "
+            "# [ inline ] fn transform_mut < F > ( & 'plome mut self , f : F ) "
+            "where F : 'static + for < '_plome > FnOnce ( & '_plome mut Self :: Output ) { f ( self ) } }");
 }
 
 TEST(FormLifetimeFree, NoParametersKeepsCommaAndEmptyArguments) {
   EXPECT_EQ(derive("struct S;"),
             "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < > where Self : Sized { "
-            "type Output = Self ; "
-            "# [ inline ] fn transform ( & self ) -> & Self :: Output { self } "
+            "type Output = Self ; # [ inline ] fn transform ( & self ) -> & Self :: Output { self } "
             "# [ inline ] fn transform_owned ( self ) -> Self :: Output { self } "
-            "# [ inline ] unsafe fn make ( this : Self :: Output ) -> Self { this } " +
-                transform_mut_signature("'plome", "'_plome") + " { f ( self ) } }");
+            "# [ inline ] unsafe fn make ( this : Self :: Output ) -> Self { this } "
+            "# [ inline ] fn transform_mut < F > ( & 'plome mut self , f : F ) "
+            "where F : 'static + for < '_plome > FnOnce ( & '_plome mut Self :: Output ) { f ( self ) } }");
 }
 
 // Fields, variants and the helper attribute play no part in this form.
@@ -144,7 +118,9 @@ TEST(FormLifetimeFree, Headers) {
 
 TEST(FormLifetimeFree, DepthNamesBothFreshLifetimes) {
   EXPECT_TRUE(contains(derive("struct S<T: for<'_plome> Fn(&'_plome str)>(T);"),
-                       transform_mut_signature("'__plome", "'___plome") + " { f ( self ) } }"));
+                       "# [ inline ] fn transform_mut < F > ( & '__plome mut self , f : F ) "
+                       "where F : 'static + for < '___plome > FnOnce ( & '___plome mut Self :: Output ) { f ( self "
+                       ") } }"));
 }
 
 // ---- The closure type parameter of `transform_mut` ----
@@ -152,39 +128,45 @@ TEST(FormLifetimeFree, DepthNamesBothFreshLifetimes) {
 TEST(FormSkeleton, ClosureParameterAvoidsTheItemsTypeAndConstParameters) {
   struct Case {
     const char* source;
-    const char* f;
+    const char* signature;
   };
   const Case cases[] = {
-      {"struct S<T>(T);", "F"},
-      {"struct S<F>(F);", "_F"},
-      {"struct S<r#F>(r#F);", "_F"},
-      {"struct S<_F>(_F);", "F"},
-      {"struct S<F, _F, r#__F>(F, _F, __F);", "___F"},
-      {"struct Foo<'a, F> { x: &'a F }", "_F"},
-      {"#[plome(prove_covariance_manually)] struct Foo<'a, F> { x: &'a F }", "_F"},
-      {"struct S<'F, T>(&'F T);", "F"},
-      {"struct S<const F: usize>([u8; F]);", "_F"},
-      {"struct S<'a, F, const _F: bool>(&'a F);", "__F"},
+      {"struct S<T>(T);", "fn transform_mut < F > ( & 'plome mut self , f : F ) where F : 'static +"},
+      {"struct S<F>(F);", "fn transform_mut < _F > ( & 'plome mut self , f : _F ) where _F : 'static +"},
+      {"struct S<r#F>(r#F);", "fn transform_mut < _F > ( & 'plome mut self , f : _F ) where _F : 'static +"},
+      {"struct S<_F>(_F);", "fn transform_mut < F > ( & 'plome mut self , f : F ) where F : 'static +"},
+      {"struct S<F, _F, r#__F>(F, _F, __F);",
+       "fn transform_mut < ___F > ( & 'plome mut self , f : ___F ) where ___F : 'static +"},
+      {"struct Foo<'a, F> { x: &'a F }", "fn transform_mut < _F > ( & 'plome mut self , f : _F ) where _F : 'static +"},
+      {"#[plome(prove_covariance_manually)] struct Foo<'a, F> { x: &'a F }",
+       "fn transform_mut < _F > ( & 'plome mut self , f : _F ) where _F : 'static +"},
+      {"struct S<'F, T>(&'F T);", "fn transform_mut < F > ( & 'plome mut self , f : F ) where F : 'static +"},
+      {"struct S<const F: usize>([u8; F]);",
+       "fn transform_mut < _F > ( & 'plome mut self , f : _F ) where _F : 'static +"},
+      {"struct S<'a, F, const _F: bool>(&'a F);",
+       "fn transform_mut < __F > ( & 'plome mut self , f : __F ) where __F : 'static +"},
   };
   for (const Case& c : cases) {
     std::string text = derive(c.source);
     EXPECT_EQ(text.find("fn transform_mut < "), text.rfind("fn transform_mut < ")) << c.source;
-    EXPECT_TRUE(contains(text, transform_mut_signature("'plome", "'_plome", c.f))) << c.source << "\n" << text;
+    EXPECT_TRUE(contains(text, c.signature)) << c.source << "\n" << text;
   }
+
 }
 
 // ---- The automatic covariance form ----
 
 TEST(FormAutomatic, WorkedExample) {
   EXPECT_EQ(derive("struct Foo<'a, T> { name: &'a str, items: Vec<T> }"),
-            "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for Foo < 'static , T > where T : 'static , { "
-            "type Output = Foo < 'plome , T > ; "
-            "# [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { "
-            "if false { let _ : * const & 'plome Self :: Output = & raw const self ; } self } "
+            "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for Foo < 'static , T > "
+            "where T : 'static , { type Output = Foo < 'plome , T > ; "
+            "# [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false { "
+            "let _ : * const & 'plome Self :: Output = & raw const self ; } self } "
             "# [ inline ] fn transform_owned ( self ) -> Self :: Output { self } "
-            "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { "
-            ":: core :: mem :: transmute :: < Self :: Output , Self > ( from ) } " +
-                transform_mut_signature("'plome", "'_plome") + " " + kCastBody + " }");
+            "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { :: core :: mem :: transmute :: < Self "
+            ":: Output , Self > ( from ) } # [ inline ] fn transform_mut < F > ( & 'plome mut self , f : F ) "
+            "where F : 'static + for < '_plome > FnOnce ( & '_plome mut Self :: Output ) { "
+            "let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) } }");
 }
 
 TEST(FormAutomatic, Headers) {
@@ -229,7 +211,8 @@ TEST(FormAutomatic, DepthOneThroughout) {
   EXPECT_TRUE(contains(text, "type Output = S < '_plome , > ;"));
   EXPECT_TRUE(contains(text, "fn transform ( & '_plome self ) -> & '_plome Self :: Output { "
                              "if false { let _ : * const & '_plome Self :: Output = & raw const self ; } self }"));
-  EXPECT_TRUE(contains(text, transform_mut_signature("'_plome", "'__plome")));
+  EXPECT_TRUE(contains(text, "# [ inline ] fn transform_mut < F > ( & '_plome mut self , f : F ) "
+                             "where F : 'static + for < '__plome > FnOnce ( & '__plome mut Self :: Output )"));
 }
 
 // The item's lifetime is never named, and fields and variants never appear.
@@ -241,107 +224,141 @@ TEST(FormAutomatic, OnlyTheNameAndParametersOfTheItemMatter) {
 
 // ---- The manually proven covariance form ----
 
-const std::string kRequirePlomeable =
-    "# [ allow ( dead_code ) ] fn __plome_derive_require_plomeable < 'plome : 'plome , "
-    "T : plome :: Plomeable < 'plome , Output = O > , O , > ( _t : * const & 'plome T ) { }";
-const std::string kRequireStatic =
-    "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > "
-    "( _t : * const & 'plome T ) { }";
-const std::string kAny = "fn __plome_derive_any < X > ( ) -> X { loop { } }";
-
-// Pieces joined by single spaces; empty pieces leave no trace.
-std::string join(std::initializer_list<std::string_view> pieces) {
-  std::string text;
-  for (std::string_view piece : pieces) {
-    if (piece.empty()) continue;
-    if (!text.empty()) text += ' ';
-    text += piece;
-  }
-  return text;
-}
-
-// The whole manual form at depth 0 from the pieces that differ between items.
-std::string manual_form(std::string_view head, std::string_view output, std::string_view self_arms,
-                        std::string_view place_arms, std::string_view output_arms) {
-  return join({head, "type Output =", output,
-               "; # [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false {",
-               kRequirePlomeable, "match self {", self_arms, "}", kAny,
-               "match __plome_derive_any :: < & mut Self :: Output > ( ) {", place_arms,
-               "} } let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > "
-               "( self ) } ; if false {",
-               kRequireStatic, "match output {", output_arms,
-               "} } output } "
-               "# [ inline ] fn transform_owned ( self ) -> Self :: Output { "
-               "unsafe { :: core :: mem :: transmute :: < Self , Self :: Output > ( self ) } } "
-               "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { "
-               "unsafe { :: core :: mem :: transmute :: < Self :: Output , Self > ( from ) } }",
-               transform_mut_signature("'plome", "'_plome"), kCastBody, "}"});
-}
-
 TEST(FormManual, WorkedExample) {
-  const std::string pattern =
-      "Foo { name : __binding_0 , items : __binding_1 , count : __binding_2 , map : __binding_3 , }";
   EXPECT_EQ(
       derive("#[plome(prove_covariance_manually)]\n"
              "struct Foo<'a, T> { name: &'a str, items: Vec<T>, count: u32, map: Bar<'a, T> }"),
-      manual_form("unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for Foo < 'static , T > "
-                  "where T : 'static , Vec < T > : 'static , "
-                  "Bar < 'static , T > : plome :: Plomeable < 'plome , Output = Bar < 'plome , T > > , {",
-                  "Foo < 'plome , T >",
-                  pattern +
-                      " => { __plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str > "
-                      "( & raw const __binding_0 ) ; "
-                      "__plome_derive_require_plomeable :: < 'plome , Bar < 'static , T > , Bar < 'plome , T > > "
-                      "( & raw const __binding_3 ) ; }",
-                  pattern +
-                      " => { * __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
-                      "* __binding_1 = __plome_derive_any :: < Vec < T > > ( ) ; "
-                      "* __binding_2 = __plome_derive_any :: < u32 > ( ) ; "
-                      "* __binding_3 = __plome_derive_any :: < Bar < 'plome , T > > ( ) ; }",
-                  pattern +
-                      " => { __plome_derive_require_static :: < 'plome , Vec < T > > ( & raw const __binding_1 ) ; "
-                      "__plome_derive_require_static :: < 'plome , u32 > ( & raw const __binding_2 ) ; }"));
+      "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for Foo < 'static , T > "
+      "where T : 'static , Vec < T > : 'static , Bar < 'static , T > : plome :: Plomeable < 'plome , Output = Bar < "
+      "'plome , T > > , { type Output = Foo < 'plome , T > ; "
+      "# [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false { "
+      "# [ allow ( dead_code ) ] fn __plome_derive_require_plomeable < 'plome : 'plome , T : plome :: Plomeable < "
+      "'plome , Output = O > , O , > ( _t : * const & 'plome T ) { } match self { "
+      "Foo { name : __binding_0 , items : __binding_1 , count : __binding_2 , map : __binding_3 , } => { "
+      "__plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; "
+      "__plome_derive_require_plomeable :: < 'plome , Bar < 'static , T > , Bar < 'plome , T > > ( & raw const "
+      "__binding_3 ) ; } } fn __plome_derive_any < X > ( ) -> X { loop { } } "
+      "match __plome_derive_any :: < & mut Self :: Output > ( ) { "
+      "Foo { name : __binding_0 , items : __binding_1 , count : __binding_2 , map : __binding_3 , } => { "
+      "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
+      "* __binding_1 = __plome_derive_any :: < Vec < T > > ( ) ; "
+      "* __binding_2 = __plome_derive_any :: < u32 > ( ) ; "
+      "* __binding_3 = __plome_derive_any :: < Bar < 'plome , T > > ( ) ; } } } "
+      "let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > ( self ) } "
+      "; if false { "
+      "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > ( _t : * "
+      "const & 'plome T ) { } match output { "
+      "Foo { name : __binding_0 , items : __binding_1 , count : __binding_2 , map : __binding_3 , } => { "
+      "__plome_derive_require_static :: < 'plome , Vec < T > > ( & raw const __binding_1 ) ; "
+      "__plome_derive_require_static :: < 'plome , u32 > ( & raw const __binding_2 ) ; } } } output } "
+      "# [ inline ] fn transform_owned ( self ) -> Self :: Output { unsafe { :: core :: mem :: transmute :: < Self "
+      ", Self :: Output > ( self ) } } "
+      "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { unsafe { :: core :: mem :: transmute :: < "
+      "Self :: Output , Self > ( from ) } } # [ inline ] fn transform_mut < F > ( & 'plome mut self , f : F ) "
+      "where F : 'static + for < '_plome > FnOnce ( & '_plome mut Self :: Output ) { "
+      "let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) } }");
 }
 
 TEST(FormManual, EnumWithoutVariants) {
   EXPECT_EQ(derive("#[plome(prove_covariance_manually)] enum E<'a, T> {}"),
-            manual_form("unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for E < 'static , T > "
-                        "where T : 'static , {",
-                        "E < 'plome , T >", "", "", ""));
+            "unsafe impl < 'plome , T > plome :: Plomeable < 'plome > for E < 'static , T > where T : 'static , { "
+            "type Output = E < 'plome , T > ; "
+            "# [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false { "
+            "# [ allow ( dead_code ) ] fn __plome_derive_require_plomeable < 'plome : 'plome , T : plome :: "
+            "Plomeable < 'plome , Output = O > , O , > ( _t : * const & 'plome T ) { } match self { } "
+            "fn __plome_derive_any < X > ( ) -> X { loop { } } "
+            "match __plome_derive_any :: < & mut Self :: Output > ( ) { } } "
+            "let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > ( "
+            "self ) } ; if false { "
+            "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > ( _t : "
+            "* const & 'plome T ) { } match output { } } output } "
+            "# [ inline ] fn transform_owned ( self ) -> Self :: Output { unsafe { :: core :: mem :: transmute :: < "
+            "Self , Self :: Output > ( self ) } } "
+            "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { unsafe { :: core :: mem :: transmute "
+            ":: < Self :: Output , Self > ( from ) } } "
+            "# [ inline ] fn transform_mut < F > ( & 'plome mut self , f : F ) "
+            "where F : 'static + for < '_plome > FnOnce ( & '_plome mut Self :: Output ) { "
+            "let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) } }");
 }
 
 TEST(FormManual, UnitStruct) {
   EXPECT_EQ(derive("#[plome(prove_covariance_manually)] struct S<'a>;"),
-            manual_form("unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {",
-                        "S < 'plome , >", "S => { }", "S => { }", "S => { }"));
+            "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where { "
+            "type Output = S < 'plome , > ; "
+            "# [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false { "
+            "# [ allow ( dead_code ) ] fn __plome_derive_require_plomeable < 'plome : 'plome , T : plome :: "
+            "Plomeable < 'plome , Output = O > , O , > ( _t : * const & 'plome T ) { } match self { S => { } } "
+            "fn __plome_derive_any < X > ( ) -> X { loop { } } "
+            "match __plome_derive_any :: < & mut Self :: Output > ( ) { S => { } } } "
+            "let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > ( "
+            "self ) } ; if false { "
+            "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > ( _t : "
+            "* const & 'plome T ) { } match output { S => { } } } output } "
+            "# [ inline ] fn transform_owned ( self ) -> Self :: Output { unsafe { :: core :: mem :: transmute :: < "
+            "Self , Self :: Output > ( self ) } } "
+            "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { unsafe { :: core :: mem :: transmute "
+            ":: < Self :: Output , Self > ( from ) } } "
+            "# [ inline ] fn transform_mut < F > ( & 'plome mut self , f : F ) "
+            "where F : 'static + for < '_plome > FnOnce ( & '_plome mut Self :: Output ) { "
+            "let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) } }");
 }
 
 TEST(FormManual, TupleStruct) {
   EXPECT_EQ(derive("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, bool);"),
-            manual_form("unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where {",
-                        "S < 'plome , >",
-                        "S ( __binding_0 , __binding_1 , ) => { __plome_derive_require_plomeable :: "
-                        "< 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; }",
-                        "S ( __binding_0 , __binding_1 , ) => { "
-                        "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
-                        "* __binding_1 = __plome_derive_any :: < bool > ( ) ; }",
-                        "S ( __binding_0 , __binding_1 , ) => { __plome_derive_require_static :: "
-                        "< 'plome , bool > ( & raw const __binding_1 ) ; }"));
+            "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for S < 'static , > where { "
+            "type Output = S < 'plome , > ; "
+            "# [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false { "
+            "# [ allow ( dead_code ) ] fn __plome_derive_require_plomeable < 'plome : 'plome , T : plome :: "
+            "Plomeable < 'plome , Output = O > , O , > ( _t : * const & 'plome T ) { } match self { "
+            "S ( __binding_0 , __binding_1 , ) => { "
+            "__plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str > ( & raw const "
+            "__binding_0 ) ; } } fn __plome_derive_any < X > ( ) -> X { loop { } } "
+            "match __plome_derive_any :: < & mut Self :: Output > ( ) { S ( __binding_0 , __binding_1 , ) => { "
+            "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; "
+            "* __binding_1 = __plome_derive_any :: < bool > ( ) ; } } } "
+            "let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > ( "
+            "self ) } ; if false { "
+            "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > ( _t : "
+            "* const & 'plome T ) { } match output { S ( __binding_0 , __binding_1 , ) => { "
+            "__plome_derive_require_static :: < 'plome , bool > ( & raw const __binding_1 ) ; } } } output } "
+            "# [ inline ] fn transform_owned ( self ) -> Self :: Output { unsafe { :: core :: mem :: transmute :: < "
+            "Self , Self :: Output > ( self ) } } "
+            "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { unsafe { :: core :: mem :: transmute "
+            ":: < Self :: Output , Self > ( from ) } } "
+            "# [ inline ] fn transform_mut < F > ( & 'plome mut self , f : F ) "
+            "where F : 'static + for < '_plome > FnOnce ( & '_plome mut Self :: Output ) { "
+            "let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) } }");
 }
 
 TEST(FormManual, EnumWithMixedVariants) {
   EXPECT_EQ(derive("#[plome(prove_covariance_manually)] enum E<'a> { A(&'a str), B { x: bool }, C, D() }"),
-            manual_form("unsafe impl < 'plome , > plome :: Plomeable < 'plome > for E < 'static , > where {",
-                        "E < 'plome , >",
-                        "E :: A ( __binding_0 , ) => { __plome_derive_require_plomeable :: "
-                        "< 'plome , & 'static str , & 'plome str > ( & raw const __binding_0 ) ; } "
-                        "E :: B { x : __binding_0 , } => { } E :: C => { } E :: D ( ) => { }",
-                        "E :: A ( __binding_0 , ) => { * __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; } "
-                        "E :: B { x : __binding_0 , } => { * __binding_0 = __plome_derive_any :: < bool > ( ) ; } "
-                        "E :: C => { } E :: D ( ) => { }",
-                        "E :: A ( __binding_0 , ) => { } "
-                        "E :: B { x : __binding_0 , } => { __plome_derive_require_static :: < 'plome , bool > "
-                        "( & raw const __binding_0 ) ; } E :: C => { } E :: D ( ) => { }"));
+            "unsafe impl < 'plome , > plome :: Plomeable < 'plome > for E < 'static , > where { "
+            "type Output = E < 'plome , > ; "
+            "# [ inline ] fn transform ( & 'plome self ) -> & 'plome Self :: Output { if false { "
+            "# [ allow ( dead_code ) ] fn __plome_derive_require_plomeable < 'plome : 'plome , T : plome :: "
+            "Plomeable < 'plome , Output = O > , O , > ( _t : * const & 'plome T ) { } match self { "
+            "E :: A ( __binding_0 , ) => { "
+            "__plome_derive_require_plomeable :: < 'plome , & 'static str , & 'plome str > ( & raw const "
+            "__binding_0 ) ; } E :: B { x : __binding_0 , } => { } E :: C => { } E :: D ( ) => { } } "
+            "fn __plome_derive_any < X > ( ) -> X { loop { } } "
+            "match __plome_derive_any :: < & mut Self :: Output > ( ) { E :: A ( __binding_0 , ) => { "
+            "* __binding_0 = __plome_derive_any :: < & 'plome str > ( ) ; } "
+            "E :: B { x : __binding_0 , } => { * __binding_0 = __plome_derive_any :: < bool > ( ) ; } "
+            "E :: C => { } E :: D ( ) => { } } } "
+            "let output = unsafe { :: core :: mem :: transmute :: < & 'plome Self , & 'plome Self :: Output > ( "
+            "self ) } ; if false { "
+            "# [ allow ( dead_code ) ] fn __plome_derive_require_static < 'plome : 'plome , T : 'static , > ( _t : "
+            "* const & 'plome T ) { } match output { E :: A ( __binding_0 , ) => { } "
+            "E :: B { x : __binding_0 , } => { "
+            "__plome_derive_require_static :: < 'plome , bool > ( & raw const __binding_0 ) ; } E :: C => { } "
+            "E :: D ( ) => { } } } output } "
+            "# [ inline ] fn transform_owned ( self ) -> Self :: Output { unsafe { :: core :: mem :: transmute :: < "
+            "Self , Self :: Output > ( self ) } } "
+            "# [ inline ] unsafe fn make ( from : Self :: Output ) -> Self { unsafe { :: core :: mem :: transmute "
+            ":: < Self :: Output , Self > ( from ) } } "
+            "# [ inline ] fn transform_mut < F > ( & 'plome mut self , f : F ) "
+            "where F : 'static + for < '_plome > FnOnce ( & '_plome mut Self :: Output ) { "
+            "let y = unsafe { & mut * ( self as * mut Self as * mut Self :: Output ) } ; f ( y ) } }");
 }
 
 // Each field alone in `struct S<'a, T> { f: ... }`: its predicate (if any), its check, and the
@@ -427,7 +444,8 @@ TEST(FormManual, DepthOneThroughout) {
                              "( & raw const __binding_1 ) ;"));
   EXPECT_TRUE(contains(text, "* __binding_0 = __plome_derive_any :: < & '_plome str > ( ) ;"));
   EXPECT_TRUE(contains(text, "transmute :: < & '_plome Self , & '_plome Self :: Output >"));
-  EXPECT_TRUE(contains(text, transform_mut_signature("'_plome", "'__plome")));
+  EXPECT_TRUE(contains(text, "# [ inline ] fn transform_mut < F > ( & '_plome mut self , f : F ) "
+                             "where F : 'static + for < '__plome > FnOnce ( & '__plome mut Self :: Output )"));
   EXPECT_FALSE(contains(text, "'plome :"));
 }
 
@@ -436,24 +454,26 @@ TEST(FormManual, DepthOneThroughout) {
 TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
   lexer::LexResult input = lexer::lex("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);");
   Arena arena;
-  Error error(arena);
-  const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), &error);
+  Failure failure(arena);
+  const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), failure);
   ASSERT_NE(item, nullptr);
   Analysis analysis(arena);
-  Str panic;
-  ASSERT_TRUE(analyze(arena, *item, &analysis, &panic)) << panic;
+  ASSERT_TRUE(analyze(arena, *item, &analysis, failure)) << failure.panic_message();
   ASSERT_EQ(analysis.field_usage.size(), 2u);
 
   analysis.field_usage.push_back(FieldParamUsage{true, true});
+  analysis.field_demands.clear();
+  EXPECT_TRUE(decide_field_demands(arena, analysis, failure));
   TokenBuilder with_extra(arena);
-  EXPECT_TRUE(emit_manual(arena, analysis, with_extra, &panic));
+  emit_manual(analysis, with_extra);
   EXPECT_EQ(render_tokens(with_extra.tokens()),
             derive("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);"));
 
   analysis.field_usage.resize(1);
-  TokenBuilder cut_short(arena);
-  EXPECT_FALSE(emit_manual(arena, analysis, cut_short, &panic));
-  EXPECT_EQ(panic, "internal error: the fields of the unchanged structure view should have remained the same");
+  analysis.field_demands.clear();
+  EXPECT_FALSE(decide_field_demands(arena, analysis, failure));
+  EXPECT_EQ(failure.panic_message(),
+            "internal error: the fields of the unchanged structure view should have remained the same");
 }
 
 // ---- Spans ----

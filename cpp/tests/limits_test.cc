@@ -64,7 +64,7 @@ void derive_into(Outcome* out) {
   }
   Arena arena;
   Expansion expansion = plomeable_derive(arena, Cursor::over(lexed.tokens));
-  if (expansion.panic) out->panic = std::string(*expansion.panic);
+  if (expansion.failure.panicked()) out->panic = std::string(expansion.failure.panic_message());
   out->output_tokens = expansion.tokens.size();
   out->text = render_tokens(expansion.tokens);
 }
@@ -149,10 +149,10 @@ struct ParseFailure {
 void parse_into(ParseFailure* f) {
   lexer::LexResult lexed = lexer::lex(f->source);
   Arena arena;
-  Error error(arena);
-  if (parse_derive_input(arena, Cursor::over(lexed.tokens), &error)) return;
-  f->message = std::string(error.messages[0].text);
-  f->token = error.messages[0].start & kSpanIndexMask;
+  Failure failure(arena);
+  if (parse_derive_input(arena, Cursor::over(lexed.tokens), failure)) return;
+  f->message = std::string(failure.rejection().messages[0].text);
+  f->token = failure.rejection().messages[0].start & kSpanIndexMask;
 }
 
 // Deeper input fails with a message at the token where the limit is passed: the first token of

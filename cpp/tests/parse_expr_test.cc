@@ -85,9 +85,9 @@ std::string shape(const char* source) {
   std::unique_ptr<testing::SourceTokens> input = testing::tokens_of(source);
   if (!input->error.empty()) return "lex error: " + input->error;
   Arena arena;
-  Error error(arena);
-  const Node* node = parse_all(arena, Cursor::over(input->tokens), parse_expr, &error);
-  if (!node) return "error: " + std::string(error.messages[0].text);
+  Failure failure(arena);
+  const Node* node = parse_all(arena, Cursor::over(input->tokens), parse_expr, failure);
+  if (!node) return "error: " + std::string(failure.rejection().messages[0].text);
   std::string out;
   bool glue = false;
   append_shape(*node, out, glue);
@@ -167,8 +167,9 @@ class DeepInput {
   std::string parse(bool (*rule)(Parser&)) {
     TokenBuffer tokens = tokens_.finish();
     Arena arena;
-    Error error(arena);
-    return parse_all(arena, Cursor::over(tokens), rule, &error) ? "ok" : std::string(error.messages[0].text);
+    Failure failure(arena);
+    if (parse_all(arena, Cursor::over(tokens), rule, failure)) return "ok";
+    return std::string(failure.rejection().messages[0].text);
   }
 
  private:

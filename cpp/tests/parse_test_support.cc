@@ -104,10 +104,10 @@ std::string parse_dump(std::string_view source, Rule rule) { return parse_dump(*
 std::string parse_dump(const SourceTokens& input, Rule rule) {
   if (!input.error.empty()) return "lex error: " + input.error;
   Arena arena;
-  Error error(arena);
-  const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, &error);
+  Failure failure(arena);
+  const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, failure);
   if (node) return dump(*node);
-  const ErrorMessage& m = error.messages[0];
+  const ErrorMessage& m = failure.rejection().messages[0];
   return "error: " + std::string(m.text) + " @ " + describe_position(input.tokens, m.start);
 }
 

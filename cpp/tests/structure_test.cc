@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "derive_input_fixture.h"
+#include "pattern.h"
 #include "render_text.h"
 #include "syntax_view.h"
 
@@ -29,10 +30,8 @@ Walked walk_item(const char* source) {
   Walked w{std::move(input), StructureView(arena)};
   EXPECT_TRUE(w.input->item) << w.input->error;
   if (!w.input->item) return w;
-  Str error;
-  Opt<StructureView> view = build_structure(w.input->arena, *w.input->item, &error);
-  EXPECT_TRUE(view) << error;
-  if (view) w.view = std::move(*view);
+  Failure failure(arena);
+  EXPECT_TRUE(build_structure(w.input->arena, *w.input->item, &w.view, failure)) << failure.panic_message();
   return w;
 }
 
@@ -96,9 +95,12 @@ TEST(StructureTest, BindingStyles) {
 TEST(StructureTest, UnionIsRefused) {
   std::unique_ptr<ParsedInput> input = parse_input("union U<'a, 'b> { a: &'a u8, b: &'b u8 }");
   ASSERT_TRUE(input->item) << input->error;
-  Str error;
-  EXPECT_FALSE(build_structure(input->arena, *input->item, &error));
-  EXPECT_EQ(error, "unexpected unsupported untagged union");
+  StructureView view(input->arena);
+  Failure failure(input->arena);
+  EXPECT_FALSE(build_structure(input->arena, *input->item, &view, failure));
+  EXPECT_EQ(failure.panic_message(),
+            "the structure walker could not build its view of the item: "
+            "Error(\"unexpected unsupported untagged union\")");
 }
 
 TEST(StructureTest, VariantsNameTheirItemAndFields) {

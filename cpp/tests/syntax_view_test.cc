@@ -89,7 +89,7 @@ TEST(SyntaxViewTest, ItemsVariantsAndFields) {
     ASSERT_LT(i, 2u);
     EXPECT_EQ(variant_name(variant)->text, variant_names[i]);
     const Node& field = *child_nodes(*variant_fields(variant)).begin();
-    EXPECT_EQ(render(input->arena, declared_type(field)), field_types[i]);
+    EXPECT_EQ(render(input->arena, field_type(field)), field_types[i]);
     const Token* name = field_name(field);
     EXPECT_EQ(name ? std::string(name->text) : "", i == 0 ? "" : "r#b");
     ++i;

@@ -232,9 +232,9 @@ std::unique_ptr<Fixture> parse_fixture(const char* source) {
     return f;
   }
   f->tokens = with_invisible_groups(f->lexed.tokens);
-  Error error(f->arena);
-  f->item = parse_derive_input(f->arena, Cursor::over(f->tokens), &error);
-  if (!f->item) f->error = std::string(error.messages[0].text);
+  Failure failure(f->arena);
+  f->item = parse_derive_input(f->arena, Cursor::over(f->tokens), failure);
+  if (!f->item) f->error = std::string(failure.rejection().messages[0].text);
   return f;
 }
 

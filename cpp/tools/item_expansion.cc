@@ -1,6 +1,6 @@
 #include "item_expansion.h"
 
-#include "lib.h"
+#include "generator.h"
 #include "parser.h"
 
 namespace plome::tools {
@@ -33,26 +33,27 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
   std::vector<uint32_t> origin;
   TokenBuffer input = item_tokens(file.tokens, item, &origin);
   ItemExpansion result;
-  Error error(arena);
-  const Node* parsed = parse_derive_input(arena, Cursor::over(input), &error);
+  Failure parse_failure(arena);
+  const Node* parsed = parse_derive_input(arena, Cursor::over(input), parse_failure);
   if (!parsed) {
     result.outcome = Outcome::ParseError;
-    for (const ErrorMessage& m : error.messages)
+    for (const ErrorMessage& m : parse_failure.rejection().messages)
       result.messages.push_back({std::string(m.text), place(file, origin, item, m.start)});
     return result;
   }
   Expansion expansion = plomeable_derive_impl(arena, *parsed);
-  if (expansion.panic) {
-    std::string_view panic(*expansion.panic);
+  const Failure& failure = expansion.failure;
+  if (failure.panicked()) {
+    std::string_view panic(failure.panic_message());
     bool union_panic = item.kind == ItemKind::Union && panic.size() >= kUnionPanicEnd.size() &&
                        panic.compare(panic.size() - kUnionPanicEnd.size(), kUnionPanicEnd.size(), kUnionPanicEnd) == 0;
     result.outcome = union_panic ? Outcome::UnionPanic : Outcome::Panic;
     result.messages.push_back({std::string(panic), file.positions[item.keyword]});
     return result;
   }
-  if (!expansion.rejection.messages.empty()) {
+  if (failure.rejected()) {
     result.outcome = Outcome::Rejected;
-    for (const ErrorMessage& m : expansion.rejection.messages)
+    for (const ErrorMessage& m : failure.rejection().messages)
       result.messages.push_back({std::string(m.text), place(file, origin, item, m.start)});
     return result;
   }

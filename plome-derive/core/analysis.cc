@@ -3,9 +3,8 @@
 #include "analysis.h"
 
 #include "lifetime_bounds.h"
-#include "parser.h"
+#include "predicates.h"
 #include "syntax_view.h"
-#include "token_builder.h"
 #include "visitor.h"
 
 namespace plome {
@@ -22,8 +21,8 @@ constexpr Str kPackedManual =
 
 size_t max_depth(size_t a, size_t b) { return a < b ? b : a; }
 
-// Step 1: the type and const parameters without their defaults, in declaration order; lifetime
-// parameters are left out of the impl's parameter list.
+// The impl's parameters: the type and const parameters without their defaults, in declaration
+// order; lifetime parameters are left out.
 void collect_impl_params(Arena& arena, const Node* generics, Analysis& a) {
   if (!generics) return;
   for (const Node& param : child_nodes(*generics)) {
@@ -32,14 +31,13 @@ void collect_impl_params(Arena& arena, const Node* generics, Analysis& a) {
   }
 }
 
-// Step 2: every parameter is an argument of the self and output types; the type parameters
-// are also held to `'static`. Step 1 makes nothing else, so the panic guards a broken invariant.
-bool collect_type_param_names(Analysis& a, Str* panic) {
+// Every impl parameter is an argument of the self and output types, and the type parameters
+// are also held to `'static`. collect_impl_params makes nothing else, so the panic guards a
+// broken invariant.
+[[nodiscard]] bool collect_type_param_names(Analysis& a, Failure& failure) {
   for (const Node* param : a.impl_params) {
-    if (!param->is(NodeKind::TypeParam) && !param->is(NodeKind::ConstParam)) {
-      *panic = "internal error: entered unreachable code";
-      return false;
-    }
+    if (!param->is(NodeKind::TypeParam) && !param->is(NodeKind::ConstParam))
+      return failure.panic("internal error: entered unreachable code");
     a.param_args.push_back(generic_param_name(*param));
     if (param->is(NodeKind::TypeParam)) a.type_param_names.push_back(generic_param_name(*param));
     if (param->is(NodeKind::ConstParam)) a.const_params.insert(unraw(generic_param_name(*param)->text));
@@ -47,39 +45,25 @@ bool collect_type_param_names(Analysis& a, Str* panic) {
   return true;
 }
 
-// Step 3: the type predicates, borrowed; lifetime predicates are dropped.
+// The item's type predicates, borrowed; lifetime predicates are dropped.
 void collect_where_predicates(const Node* where_clause, Analysis& a) {
   if (!where_clause) return;
   for (const Node& predicate : children_of(*where_clause, NodeKind::TypePredicate))
     a.where_predicates.push_back(&predicate);
 }
 
-// `P: 'static`, parsed like any predicate. P is the input's own token, keeping its span; the
-// builder's tokens live in the arena, as long as the nodes that point at them.
-const Node* static_bound(Arena& arena, const Token& param_name, Str* panic) {
-  TokenBuilder b(arena);
-  b.token(param_name);
-  b.punct(":");
-  b.lifetime("'static");
-  Error error(arena);
-  const Node* predicate = parse_where_predicate_tokens(arena, Cursor::over(b.tokens()), &error);
-  if (!predicate)
-    *panic = arena.concat(
-        {"internal error: the bound `", param_name.text, ": 'static` did not parse: ", error.messages[0].text});
-  return predicate;
-}
-
-// Step 4.
-bool make_static_bounds(Arena& arena, Analysis& a, Str* panic) {
+// `P: 'static` for every type parameter P, P being the input's own token with its span.
+[[nodiscard]] bool make_static_bounds(Arena& arena, Analysis& a, Failure& failure) {
   for (const Token* name : a.type_param_names) {
-    const Node* predicate = static_bound(arena, *name, panic);
+    const Node* predicate = outlives_static(arena, *name, failure);
     if (!predicate) return false;
     a.static_bounds.push_back(predicate);
   }
   return true;
 }
 
-// Step 5: the first lifetime parameter's name, or the name no written lifetime bears.
+// The item's lifetime name: the first lifetime parameter's, or the name no written lifetime
+// bears.
 Str item_lt_name(Arena& arena, const Node* generics) {
   Vec<const Node*> lts = lifetime_params(arena, generics);
   return lts.empty() ? ignored_lifetime_ident() : lifetime_name(lifetime_param_lifetime(*lts[0]));
@@ -87,11 +71,11 @@ Str item_lt_name(Arena& arena, const Node* generics) {
 
 // The impl is for the item at `'static` and its `Output` for the item at {LT}: bounds that name
 // the item's lifetime are restated for both. Items without a lifetime parameter have none.
-bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* where_clause, Analysis& a,
-                             Str* panic) {
+[[nodiscard]] bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* where_clause,
+                                           Analysis& a, Failure& failure) {
   BoundsAtBothLifetimes restated(arena);
   if (!restate_bounds(arena, a.lt_name, a.lt, a.lt2, generics, where_clause, a.impl_params, a.where_predicates,
-                      &restated, panic))
+                      &restated, failure))
     return false;
   a.impl_params = move(restated.impl_params);
   a.where_predicates = move(restated.where_predicates);
@@ -99,7 +83,8 @@ bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* whe
   return true;
 }
 
-// Step 7: every generic parameter of every kind, then the where clause.
+// The bound-lifetime depth of the declarations: every generic parameter of every kind, then
+// the where clause.
 size_t declarations_depth(const Node* generics, const Node* where_clause) {
   size_t n = 0;
   if (generics)
@@ -108,20 +93,15 @@ size_t declarations_depth(const Node* generics, const Node* where_clause) {
   return n;
 }
 
-// Step 8: a union stops the invocation here, before the lifetimes are counted.
-bool build_view(Arena& arena, const Node& item, Analysis& a, Str* panic) {
-  Str error;
-  Opt<StructureView> view = build_structure(arena, item, &error);
-  if (!view) {
-    *panic = arena.concat({"the structure walker could not build its view of the item: Error(\"", error, "\")"});
-    return false;
-  }
-  a.structure = move(*view);
+// The structure view, every binding by value. A union stops the invocation here, before the
+// lifetimes are counted.
+[[nodiscard]] bool build_view(Arena& arena, const Node& item, Analysis& a, Failure& failure) {
+  if (!build_structure(arena, item, &a.structure, failure)) return false;
   bind_all(a.structure, BindingStyle::ByValue);
   return true;
 }
 
-// Step 9: one usage record per binding, in view order; the field types add to the depth.
+// One usage record per binding, in view order; the field types add to the depth.
 void check_fields(Analysis& a) {
   for (const VariantView& variant : a.structure.variants) {
     for (const Binding& binding : variant.bindings) {
@@ -132,22 +112,26 @@ void check_fields(Analysis& a) {
   }
 }
 
-bool make_lt(Arena& arena, Str text, LifetimeText* lt, Str* panic) {
-  if (!is_lifetime_text(text)) {
-    *panic = arena.concat({"\"", text, "\" is not a valid lifetime"});
-    return false;
-  }
+[[nodiscard]] bool make_lt(Arena& arena, Str text, LifetimeText* lt, Failure& failure) {
+  if (!is_lifetime_text(text)) return failure.panic(arena.concat({"\"", text, "\" is not a valid lifetime"}));
   *lt = custom_lt(arena, text);
   return true;
 }
 
-// Step 10: {LT} has n underscores, {LT2} one more, so neither is declared by any binder.
-bool make_fresh_lts(Arena& arena, Analysis& a, Str* panic) {
+// The fresh lifetimes: {LT} has n underscores, {LT2} one more, so neither is declared by any
+// binder.
+[[nodiscard]] bool make_fresh_lts(Arena& arena, Analysis& a, Failure& failure) {
   char* underscores = arena.make_array<char>(a.depth);
   for (size_t i = 0; i < a.depth; ++i) underscores[i] = '_';
   Str n_underscores(underscores, a.depth);
-  return make_lt(arena, arena.concat({"'", n_underscores, "plome"}), &a.lt, panic) &&
-         make_lt(arena, arena.concat({"'_", n_underscores, "plome"}), &a.lt2, panic);
+  return make_lt(arena, arena.concat({"'", n_underscores, "plome"}), &a.lt, failure) &&
+         make_lt(arena, arena.concat({"'_", n_underscores, "plome"}), &a.lt2, failure);
+}
+
+Str closure_type_name(Arena& arena, const Analysis& a) {
+  Str name = "F";
+  while (a.type_params.count(name) || a.const_params.count(name)) name = arena.concat({"_", name});
+  return name;
 }
 
 // `#[plome(prove_covariance_manually)]` with any delimiter; every other shape counts for
@@ -168,48 +152,83 @@ const Token* packed_repr(const Node& item) {
   return nullptr;
 }
 
-void reject(Analysis& a, Str message, Span span) {
-  a.form = Form::Rejected;
-  a.rejection = message;
-  a.rejection_span = span;
-}
-
-void choose_form(Arena& arena, const Node& item, const Node* generics, Analysis& a) {
+[[nodiscard]] bool choose_form(Arena& arena, const Node& item, const Node* generics, Analysis& a,
+                               Failure& failure) {
   size_t lts = lifetime_params(arena, generics).size();
   if (lts == 0) {
     a.form = Form::LifetimeFree;
   } else if (lts > 1) {
-    reject(a, kMultipleLifetimes, generics_span(generics));
+    return failure.reject(Error::at(arena, generics_span(generics), kMultipleLifetimes));
   } else if (!asks_for_manual_proof(item)) {
     a.form = Form::Automatic;
   } else if (const Token* packed = packed_repr(item)) {
-    reject(a, kPackedManual, packed->span);
+    return failure.reject(Error::at(arena, packed->span, kPackedManual));
   } else {
     a.form = Form::Manual;
   }
+  return true;
+}
+
+// One field's demand. `usage` is the field's record of the usage list.
+[[nodiscard]] bool decide_demand(Arena& arena, const Analysis& a, const Binding& binding, FieldParamUsage usage,
+                                 FieldDemand* demand, Failure& failure) {
+  const Node& ty = field_type(*binding.field);
+  demand->binding = &binding;
+  demand->static_type = replace_lifetime(arena, a.lt_name, ty, static_lt());
+  if (usage.uses_lt) {
+    demand->kind = DemandKind::Plomeable;
+    demand->lt_type = replace_lifetime(arena, a.lt_name, ty, a.lt);
+    demand->place_type = demand->lt_type;
+  } else {
+    // The other direction of the `'static` demand: a real field that reaches the lifetime
+    // through a name the text does not show (`<Self as Tr>::Out`) fails it.
+    demand->place_type = demand->static_type;
+  }
+  if (!usage.uses_type_params) return true;
+  demand->predicate = usage.uses_lt
+                          ? plomeable_with_output(arena, *demand->static_type, a.lt, *demand->lt_type, failure)
+                          : outlives_static(arena, *demand->static_type, failure);
+  return demand->predicate != nullptr;
 }
 
 }  // namespace
 
-bool analyze(Arena& arena, const Node& item, Analysis* analysis, Str* panic) {
+bool decide_field_demands(Arena& arena, Analysis& a, Failure& failure) {
+  constexpr Str kFieldsChanged =
+      "internal error: the fields of the unchanged structure view should have remained the same";
+  a.field_demands.reserve(a.field_usage.size());
+  size_t record = 0;
+  for (const VariantView& variant : a.structure.variants) {
+    for (const Binding& binding : variant.bindings) {
+      if (record >= a.field_usage.size()) return failure.panic(kFieldsChanged);
+      FieldDemand demand;
+      if (!decide_demand(arena, a, binding, a.field_usage[record++], &demand, failure)) return false;
+      a.field_demands.push_back(demand);
+    }
+  }
+  return true;
+}
+
+bool analyze(Arena& arena, const Node& item, Analysis* analysis, Failure& failure) {
   Analysis& a = *analysis;
   const Node* generics = item_generics(item);
   const Node* where_clause = item_where_clause(item);
   a.name = item_name(item);
   collect_impl_params(arena, generics, a);
-  if (!collect_type_param_names(a, panic)) return false;
+  if (!collect_type_param_names(a, failure)) return false;
   collect_where_predicates(where_clause, a);
-  if (!make_static_bounds(arena, a, panic)) return false;
+  if (!make_static_bounds(arena, a, failure)) return false;
   a.lt_name = item_lt_name(arena, generics);
   for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
   a.depth = declarations_depth(generics, where_clause);
-  if (!build_view(arena, item, a, panic)) return false;
+  if (!build_view(arena, item, a, failure)) return false;
   check_fields(a);
-  if (!make_fresh_lts(arena, a, panic)) return false;
+  if (!make_fresh_lts(arena, a, failure)) return false;
   bool has_lt = !lifetime_params(arena, generics).empty();
-  if (has_lt && !restate_lifetime_bounds(arena, generics, where_clause, a, panic)) return false;
-  choose_form(arena, item, generics, a);
-  return true;
+  if (has_lt && !restate_lifetime_bounds(arena, generics, where_clause, a, failure)) return false;
+  a.closure_type = closure_type_name(arena, a);
+  if (!choose_form(arena, item, generics, a, failure)) return false;
+  return a.form != Form::Manual || decide_field_demands(arena, a, failure);
 }
 
 }  // namespace plome

@@ -1,8 +1,10 @@
 // The analysis: every product the output forms need, computed for every item before a form is
-// chosen. The analysis decides; the forms only write tokens.
+// chosen, and what the manual form asks of each field once that form is chosen. The analysis
+// decides; the forms only write tokens.
 #pragma once
 
 #include "arena.h"
+#include "failure.h"
 #include "lifetimes.h"
 #include "name_set.h"
 #include "str.h"
@@ -21,7 +23,30 @@ struct FieldParamUsage {
 // Type-parameter names, raw prefix removed; membership by text.
 using TypeParamSet = NameSet;
 
-enum class Form : uint8_t { LifetimeFree, Rejected, Manual, Automatic };
+enum class Form : uint8_t { LifetimeFree, Manual, Automatic };
+
+// What the manual form asks of one field.
+enum class DemandKind : uint8_t {
+  // The field names the item's lifetime: its type with `'static` implements the trait with its
+  // type with {LT} as `Output`, and that type is a subtype of the real field of `Output`.
+  Plomeable,
+  // It does not: its type is `'static`.
+  Static,
+};
+
+// One field's demand, decided before anything of the impl is written.
+struct FieldDemand {
+  const Binding* binding = nullptr;
+  DemandKind kind = DemandKind::Static;
+  const Node* static_type = nullptr;  // {FIELD_TYPE_STATIC}: the item's lifetime replaced by `'static`
+  const Node* lt_type = nullptr;      // {FIELD_TYPE_LT}: replaced by {LT}; Plomeable demands only
+  // The type that never-run code writes into the field's place in `Output`: {FIELD_TYPE_LT} or
+  // {FIELD_TYPE_STATIC}.
+  const Node* place_type = nullptr;
+  // The demand as a predicate of the impl's where clause when the type names a type parameter,
+  // so that each use of the impl checks it; nullptr otherwise.
+  const Node* predicate = nullptr;
+};
 
 struct Analysis {
   explicit Analysis(Arena& arena)
@@ -34,7 +59,8 @@ struct Analysis {
         type_params(arena),
         const_params(arena),
         structure(arena),
-        field_usage(arena) {}
+        field_usage(arena),
+        field_demands(arena) {}
 
   const Token* name = nullptr;                 // {NAME}
   // {TYPE_PARAMS}: the TypeParam and ConstParam nodes in declaration order, without default;
@@ -55,13 +81,23 @@ struct Analysis {
   Vec<FieldParamUsage> field_usage;    // one per binding, in view order
   LifetimeText lt;                             // {LT}
   LifetimeText lt2;                            // {LT2}
+  // The closure type parameter of `transform_mut`. The method sits inside an impl that
+  // declares the item's type and const parameters, and a method may not redeclare one of them,
+  // so it is `F` unless a parameter is called `F`; then the first of `_F`, `__F`, ... that
+  // none of them bears.
+  Str closure_type;
   Form form = Form::Automatic;
-  Str rejection;                  // the message of Form::Rejected
-  Span rejection_span = kCallSite;             // where the compiler shows it
+  // Form::Manual only: one demand per binding, in view order.
+  Vec<FieldDemand> field_demands;
 };
 
-// Runs the analysis of a parsed item and chooses its form. Returns false with *panic set when
-// the invocation must stop: a union, or an internal consistency failure.
-bool analyze(Arena& arena, const Node& item, Analysis* analysis, Str* panic);
+// Runs the analysis of a parsed item and chooses its form. Returns false when the item is
+// rejected (several lifetime parameters; a packed struct in the manual form), after every
+// product is made, or when the invocation stops (a union, an internal consistency failure).
+[[nodiscard]] bool analyze(Arena& arena, const Node& item, Analysis* analysis, Failure& failure);
+
+// The manual form's demands, from the structure view and the field usage list taken in step:
+// analyze makes them once it has chosen that form.
+[[nodiscard]] bool decide_field_demands(Arena& arena, Analysis& analysis, Failure& failure);
 
 }  // namespace plome

@@ -13,9 +13,7 @@ void append_compile_errors(const Error& error, TokenBuilder& out) {
     out.punct("::", m.start);
     out.ident("compile_error", m.start);
     out.punct("!", m.start);
-    out.open(Delimiter::Brace, m.end);
-    out.string_literal(m.text, m.end);
-    out.close();
+    out.group(Delimiter::Brace, [&] { out.string_literal(m.text, m.end); }, m.end);
   }
 }
 

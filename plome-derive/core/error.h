@@ -21,7 +21,7 @@ struct ErrorMessage {
 struct Error {
   explicit Error(Arena& arena) : messages(arena) {}
 
-  Vec<ErrorMessage> messages;  // never empty once made
+  Vec<ErrorMessage> messages;  // at least one in a rejection
 
   static Error at(Arena& arena, Span span, Str text) {
     Error error(arena);

@@ -81,7 +81,7 @@ void expand(Arena& arena, const PlomeInToken* records, size_t count, const char*
   if (!read_input(records, count, text, text_len, tokens))
     return set_panic(out, "plome-derive: malformed token stream handed to the core");
   Expansion expansion = plomeable_derive(arena, Cursor::over(tokens));
-  if (expansion.panic) return set_panic(out, *expansion.panic);
+  if (expansion.failure.panicked()) return set_panic(out, expansion.failure.panic_message());
   OutputRecords output(arena);
   write_output_records(arena, expansion.tokens, output);
   out->status = PLOME_STATUS_TOKENS;

@@ -1,77 +1,74 @@
 // The lifetime-free form: an item without a lifetime parameter is its own `Output`, and every
 // method hands its argument back unchanged.
+//
+//   unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<{TYPE_PARAM_NAMES}>
+//   where {STATIC_BOUNDS} {WHERE_PREDICATES} Self: Sized {
+//     type Output = Self;
+//     #[inline] fn transform(&self) -> &Self::Output { self }
+//     #[inline] fn transform_owned(self) -> Self::Output { self }
+//     #[inline] unsafe fn make(this: Self::Output) -> Self { this }
+//     #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
+//     where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output) { f(self) }
+//   }
 #include "forms.h"
 #include "skeleton.h"
 
 namespace plome {
 
-void emit_lifetime_free(const Analysis& analysis, TokenBuilder& out) {
-  // unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<{TYPE_PARAM_NAMES}>
-  // where {STATIC_BOUNDS} {WHERE_PREDICATES} Self: Sized {
-  emit_impl_header(analysis, out);
-  emit_item_type(analysis, out);
-  emit_where_head(analysis, out);
-  out.ident("Self");
-  out.punct(":");
-  out.ident("Sized");
-  out.open(Delimiter::Brace);
+namespace {
 
-  // type Output = Self;
+void emit_lifetime_free_body(const Analysis& analysis, TokenBuilder& out) {
   out.ident("type");
   out.ident("Output");
   out.punct("=");
   out.ident("Self");
   out.punct(";");
 
-  // #[inline] fn transform(&self) -> &Self::Output { self }
   emit_inline(out);
   out.ident("fn");
   out.ident("transform");
-  out.open(Delimiter::Paren);
-  out.punct("&");
-  out.ident("self");
-  out.close();
+  out.group(Delimiter::Paren, [&] {
+    out.punct("&");
+    out.ident("self");
+  });
   out.punct("->");
   out.punct("&");
   emit_self_output(out);
-  out.open(Delimiter::Brace);
-  out.ident("self");
-  out.close();
+  out.group(Delimiter::Brace, [&] { out.ident("self"); });
 
-  // #[inline] fn transform_owned(self) -> Self::Output { self }
   emit_transform_owned_signature(out);
-  out.open(Delimiter::Brace);
-  out.ident("self");
-  out.close();
+  out.group(Delimiter::Brace, [&] { out.ident("self"); });
 
-  // #[inline] unsafe fn make(this: Self::Output) -> Self { this }
   emit_inline(out);
   out.ident("unsafe");
   out.ident("fn");
   out.ident("make");
-  out.open(Delimiter::Paren);
-  out.ident("this");
-  out.punct(":");
-  emit_self_output(out);
-  out.close();
+  out.group(Delimiter::Paren, [&] {
+    out.ident("this");
+    out.punct(":");
+    emit_self_output(out);
+  });
   out.punct("->");
   out.ident("Self");
-  out.open(Delimiter::Brace);
-  out.ident("this");
-  out.close();
+  out.group(Delimiter::Brace, [&] { out.ident("this"); });
 
-  // #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
-  // where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output) { f(self) }
   emit_transform_mut_signature(analysis, out);
-  out.open(Delimiter::Brace);
-  out.ident("f");
-  out.open(Delimiter::Paren);
-  out.ident("self");
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    out.ident("f");
+    out.group(Delimiter::Paren, [&] { out.ident("self"); });
+  });
+}
 
-  // }
-  out.close();
+}  // namespace
+
+void emit_lifetime_free(const Analysis& analysis, TokenBuilder& out) {
+  emit_impl_header(analysis, out);
+  emit_item_type(analysis, out);
+  emit_where_head(analysis, out);
+  out.ident("Self");
+  out.punct(":");
+  out.ident("Sized");
+  out.group(Delimiter::Brace, [&] { emit_lifetime_free_body(analysis, out); });
 }
 
 }  // namespace plome

@@ -14,8 +14,31 @@
 // produces is a subtype of the real field. As written, where it does not: together with the
 // `'static` demand, which reads the real field as a subtype of the written type, that makes the
 // two one type, the same at every lifetime.
+//
+//   unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<'static, {TYPE_PARAM_NAMES}>
+//   where {STATIC_BOUNDS} {WHERE_PREDICATES} {FIELD_PREDICATES} {
+//     type Output = {NAME}<{LT}, {TYPE_PARAM_NAMES}>;
+//     #[inline] fn transform(&{LT} self) -> &{LT} Self::Output {
+//       if false {
+//         <require_plomeable> match self { {SELF_ARMS} }
+//         <any> match __plome_derive_any::<&mut Self::Output>() { <place arms> }
+//       }
+//       let output = unsafe { ::core::mem::transmute::<&{LT} Self, &{LT} Self::Output>(self) };
+//       if false { <require_static> match output { {OUTPUT_ARMS} } }
+//       output
+//     }
+//     #[inline] fn transform_owned(self) -> Self::Output {
+//       unsafe { ::core::mem::transmute::<Self, Self::Output>(self) }
+//     }
+//     #[inline] unsafe fn make(from: Self::Output) -> Self {
+//       unsafe { ::core::mem::transmute::<Self::Output, Self>(from) }
+//     }
+//     #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
+//     where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
+//     { let y = unsafe { &mut *(self as *mut Self as *mut Self::Output) }; f(y) }
+//   }
 #include "forms.h"
-#include "parser.h"
+#include "pattern.h"
 #include "skeleton.h"
 #include "str.h"
 #include "vec.h"
@@ -23,16 +46,6 @@
 namespace plome {
 
 namespace {
-
-constexpr const char* kFieldsChanged =
-    "internal error: the fields of the unchanged structure view should have remained the same";
-
-// A binding's field type with the item's lifetime replaced: by `'static` always, by {LT} only
-// when the field names that lifetime.
-struct FieldTypes {
-  const Node* static_ty = nullptr;  // {FIELD_TYPE_STATIC}
-  const Node* lt_ty = nullptr;      // {FIELD_TYPE_LT}, or nullptr
-};
 
 // The check statements of one variant, split by the arm that holds them.
 struct VariantChecks {
@@ -42,392 +55,270 @@ struct VariantChecks {
   TokenBuilder places;     // the place checks, for the place arm
 };
 
-// What the per-field pass makes before anything of the impl is written.
-struct FieldDemands {
-  explicit FieldDemands(Arena& arena)
-      : predicates(arena), self_arms(arena), output_arms(arena), place_arms(arena) {}
-  Vec<const Node*> predicates;  // {FIELD_PREDICATES}
-  TokenBuilder self_arms;               // {SELF_ARMS}
-  TokenBuilder output_arms;             // {OUTPUT_ARMS}
-  TokenBuilder place_arms;              // one arm per variant over a `&mut Self::Output`
+// The arms of the three matches, one per variant each.
+struct Arms {
+  explicit Arms(Arena& arena) : self_arms(arena), output_arms(arena), place_arms(arena) {}
+  TokenBuilder self_arms;    // {SELF_ARMS}
+  TokenBuilder output_arms;  // {OUTPUT_ARMS}
+  TokenBuilder place_arms;   // one arm per variant over a `&mut Self::Output`
 };
 
-FieldTypes field_types(Arena& arena, const Analysis& analysis, const Node& ty, FieldParamUsage usage) {
-  FieldTypes types;
-  types.static_ty = replace_lifetime(arena, analysis.lt_name, ty, static_lt());
-  if (usage.uses_lt) types.lt_ty = replace_lifetime(arena, analysis.lt_name, ty, analysis.lt);
-  return types;
-}
-
-// Parses a field predicate's tokens as one where predicate. The parsed predicate points into its
-// tokens, which a builder keeps in the arena, so they outlive the writing of the item.
-const Node* parse_predicate(Arena& arena, const Vec<Token>& tokens, Str* panic) {
-  Error error(arena);
-  const Node* predicate = parse_where_predicate_tokens(arena, Cursor::over(tokens), &error);
-  if (!predicate) {
-    Str what = "internal error: a field predicate does not parse";
-    *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
-  }
-  return predicate;
-}
-
-const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTypes types, Str* panic) {
-  // {FIELD_TYPE_STATIC}: plome::Plomeable<{LT}, Output = {FIELD_TYPE_LT}>
-  TokenBuilder tokens(arena);
-  tokens.append(*types.static_ty);
-  tokens.punct(":");
-  tokens.ident("plome");
-  tokens.punct("::");
-  tokens.ident("Plomeable");
-  tokens.punct("<");
-  tokens.lifetime(analysis.lt.text, analysis.lt.span);
-  tokens.punct(",");
-  tokens.ident("Output");
-  tokens.punct("=");
-  tokens.append(*types.lt_ty);
-  tokens.punct(">");
-  return parse_predicate(arena, tokens.tokens(), panic);
-}
-
-const Node* static_predicate(Arena& arena, FieldTypes types, Str* panic) {
-  // {FIELD_TYPE_STATIC}: 'static
-  TokenBuilder tokens(arena);
-  tokens.append(*types.static_ty);
-  tokens.punct(":");
-  tokens.lifetime("'static");
-  return parse_predicate(arena, tokens.tokens(), panic);
-}
-
+// `(&raw const {BINDING});`
 void emit_raw_borrow_argument(const Binding& binding, TokenBuilder& out) {
-  // (&raw const {BINDING});
-  out.open(Delimiter::Paren);
-  out.punct("&");
-  out.ident("raw");
-  out.ident("const");
-  out.ident(binding.name, binding.span);
-  out.close();
+  out.group(Delimiter::Paren, [&] {
+    out.punct("&");
+    out.ident("raw");
+    out.ident("const");
+    out.ident(binding.name, binding.span);
+  });
   out.punct(";");
 }
 
-void emit_plomeable_check(const Analysis& analysis, FieldTypes types, const Binding& binding, TokenBuilder& out) {
-  // __plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});
+// `__plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});`
+void emit_plomeable_check(const Analysis& analysis, const FieldDemand& demand, TokenBuilder& out) {
   out.ident("__plome_derive_require_plomeable");
   out.punct("::");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt);
   out.punct(",");
-  out.append(*types.static_ty);
+  out.append(*demand.static_type);
   out.punct(",");
-  out.append(*types.lt_ty);
+  out.append(*demand.lt_type);
   out.punct(">");
-  emit_raw_borrow_argument(binding, out);
+  emit_raw_borrow_argument(*demand.binding, out);
 }
 
-// The binding refers by `&mut` to the real field of `Output`, so the assignment type-checks
-// exactly when `ty` is a subtype of that field's type.
-void emit_place_check(const Node& ty, const Binding& binding, TokenBuilder& out) {
-  // *{BINDING} = __plome_derive_any::<{ty}>();
+// `*{BINDING} = __plome_derive_any::<{place type}>();` The binding refers by `&mut` to the real
+// field of `Output`, so the assignment type-checks exactly when the place type is a subtype of
+// that field's type.
+void emit_place_check(const FieldDemand& demand, TokenBuilder& out) {
   out.punct("*");
-  out.ident(binding.name, binding.span);
+  out.ident(demand.binding->name, demand.binding->span);
   out.punct("=");
   out.ident("__plome_derive_any");
   out.punct("::");
   out.punct("<");
-  out.append(ty);
+  out.append(*demand.place_type);
   out.punct(">");
-  out.open(Delimiter::Paren);
-  out.close();
+  out.empty_group(Delimiter::Paren);
   out.punct(";");
 }
 
-void emit_static_check(const Analysis& analysis, FieldTypes types, const Binding& binding, TokenBuilder& out) {
-  // __plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});
+// `__plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});`
+void emit_static_check(const Analysis& analysis, const FieldDemand& demand, TokenBuilder& out) {
   out.ident("__plome_derive_require_static");
   out.punct("::");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt);
   out.punct(",");
-  out.append(*types.static_ty);
+  out.append(*demand.static_type);
   out.punct(">");
-  emit_raw_borrow_argument(binding, out);
+  emit_raw_borrow_argument(*demand.binding, out);
 }
 
+// `{PAT} => { {checks} }`
 void emit_arm(const Vec<Token>& pattern, const Vec<Token>& checks, TokenBuilder& out) {
-  // {PAT} => { {checks} }
-  append_tokens(pattern, out);
+  out.append_trees(pattern);
   out.punct("=>");
-  out.open(Delimiter::Brace);
-  append_tokens(checks, out);
-  out.close();
+  out.group(Delimiter::Brace, [&] { out.append_trees(checks); });
 }
 
-// One field's predicate, if it names type parameters, and its check statement.
-bool collect_binding(Arena& arena, const Analysis& analysis, const Binding& binding, FieldParamUsage usage,
-                     FieldDemands& demands, VariantChecks& checks, Str* panic) {
-  FieldTypes types = field_types(arena, analysis, field_type(*binding.field), usage);
-  if (usage.uses_type_params) {
-    const Node* predicate =
-        usage.uses_lt ? plomeable_predicate(arena, analysis, types, panic) : static_predicate(arena, types, panic);
-    if (!predicate) return false;
-    demands.predicates.push_back(predicate);
+void emit_checks(const Analysis& analysis, const FieldDemand& demand, VariantChecks& checks) {
+  switch (demand.kind) {
+    case DemandKind::Plomeable: emit_plomeable_check(analysis, demand, checks.plomeable); break;
+    case DemandKind::Static: emit_static_check(analysis, demand, checks.statics); break;
   }
-  if (usage.uses_lt) {
-    emit_plomeable_check(analysis, types, binding, checks.plomeable);
-    emit_place_check(*types.lt_ty, binding, checks.places);
-  } else {
-    // The other direction of the `'static` demand: a real field that reaches the lifetime
-    // through a name the text does not show (`<Self as Tr>::Out`) fails it.
-    emit_static_check(analysis, types, binding, checks.statics);
-    emit_place_check(*types.static_ty, binding, checks.places);
-  }
-  return true;
+  if (demand.place_type) emit_place_check(demand, checks.places);
 }
 
-// The demands of one variant: its bindings' predicates, then its self arm and its output arm.
-// `record` is the position in the field usage list, which holds one record per binding.
-bool collect_variant(Arena& arena, const Analysis& analysis, const VariantView& variant, size_t* record,
-                     FieldDemands& demands, Str* panic) {
-  VariantChecks checks(arena);
-  for (const Binding& binding : variant.bindings) {
-    if (*record >= analysis.field_usage.size()) {
-      *panic = kFieldsChanged;
-      return false;
-    }
-    FieldParamUsage usage = analysis.field_usage[(*record)++];
-    if (!collect_binding(arena, analysis, binding, usage, demands, checks, panic)) return false;
-  }
-  TokenBuilder pattern(arena);
+// The arms of one variant; `demand` points at the demand of its first binding, and moves past
+// its last.
+void emit_variant_arms(const Analysis& analysis, const VariantView& variant, const FieldDemand*& demand, Arms& arms) {
+  VariantChecks checks(arms.self_arms.arena());
+  for (size_t i = 0; i < variant.bindings.size(); ++i) emit_checks(analysis, *demand++, checks);
+  TokenBuilder pattern(arms.self_arms.arena());
   append_pattern(variant, pattern);
-  emit_arm(pattern.tokens(), checks.plomeable.tokens(), demands.self_arms);
-  emit_arm(pattern.tokens(), checks.statics.tokens(), demands.output_arms);
-  emit_arm(pattern.tokens(), checks.places.tokens(), demands.place_arms);
-  return true;
+  emit_arm(pattern.tokens(), checks.plomeable.tokens(), arms.self_arms);
+  emit_arm(pattern.tokens(), checks.statics.tokens(), arms.output_arms);
+  emit_arm(pattern.tokens(), checks.places.tokens(), arms.place_arms);
 }
 
-void emit_requirement_head(const Analysis& analysis, Str name, TokenBuilder& out) {
-  // #[allow(dead_code)] fn {name}<{LT}: {LT}, T:
+// `#[allow(dead_code)] fn {name}<{LT}: {LT}, T: {bound},>(_t: *const &{LT} T) {}`
+template <class Bound>
+void emit_requirement(const Analysis& analysis, Str name, Bound&& bound, TokenBuilder& out) {
   out.punct("#");
-  out.open(Delimiter::Bracket);
-  out.ident("allow");
-  out.open(Delimiter::Paren);
-  out.ident("dead_code");
-  out.close();
-  out.close();
+  out.group(Delimiter::Bracket, [&] {
+    out.ident("allow");
+    out.group(Delimiter::Paren, [&] { out.ident("dead_code"); });
+  });
   out.ident("fn");
   out.ident(name);
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt);
   out.punct(":");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt);
   out.punct(",");
   out.ident("T");
   out.punct(":");
-}
-
-void emit_requirement_tail(const Analysis& analysis, TokenBuilder& out) {
-  // >(_t: *const &{LT} T) {}
+  bound();
+  out.punct(",");
   out.punct(">");
-  out.open(Delimiter::Paren);
-  out.ident("_t");
-  out.punct(":");
-  out.punct("*");
-  out.ident("const");
-  out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
-  out.ident("T");
-  out.close();
-  out.open(Delimiter::Brace);
-  out.close();
+  out.group(Delimiter::Paren, [&] {
+    out.ident("_t");
+    out.punct(":");
+    out.punct("*");
+    out.ident("const");
+    out.punct("&");
+    out.lifetime(analysis.lt);
+    out.ident("T");
+  });
+  out.empty_group(Delimiter::Brace);
 }
 
+// The requirement with `T: plome::Plomeable<{LT}, Output = O>, O`.
 void emit_require_plomeable(const Analysis& analysis, TokenBuilder& out) {
-  // #[allow(dead_code)] fn __plome_derive_require_plomeable<{LT}: {LT},
-  //     T: plome::Plomeable<{LT}, Output = O>, O,>(_t: *const &{LT} T) {}
-  emit_requirement_head(analysis, "__plome_derive_require_plomeable", out);
-  out.ident("plome");
-  out.punct("::");
-  out.ident("Plomeable");
-  out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
-  out.punct(",");
-  out.ident("Output");
-  out.punct("=");
-  out.ident("O");
-  out.punct(">");
-  out.punct(",");
-  out.ident("O");
-  out.punct(",");
-  emit_requirement_tail(analysis, out);
+  emit_requirement(analysis, "__plome_derive_require_plomeable", [&] {
+    out.ident("plome");
+    out.punct("::");
+    out.ident("Plomeable");
+    out.punct("<");
+    out.lifetime(analysis.lt);
+    out.punct(",");
+    out.ident("Output");
+    out.punct("=");
+    out.ident("O");
+    out.punct(">");
+    out.punct(",");
+    out.ident("O");
+  }, out);
 }
 
+// The requirement with `T: 'static`.
 void emit_require_static(const Analysis& analysis, TokenBuilder& out) {
-  // #[allow(dead_code)] fn __plome_derive_require_static<{LT}: {LT}, T: 'static,>(_t: *const &{LT} T) {}
-  emit_requirement_head(analysis, "__plome_derive_require_static", out);
-  out.lifetime("'static");
-  out.punct(",");
-  emit_requirement_tail(analysis, out);
+  emit_requirement(analysis, "__plome_derive_require_static", [&] { out.lifetime(static_lt()); }, out);
 }
 
-// A value of any type, for code that never runs. A `loop {}` written in `transform` itself would
-// make the code after it dead, and the borrow checker does not look at dead code.
+// `fn __plome_derive_any<X>() -> X { loop {} }`: a value of any type, for code that never runs.
+// A `loop {}` written in `transform` itself would make the code after it dead, and the borrow
+// checker does not look at dead code.
 void emit_any(TokenBuilder& out) {
-  // fn __plome_derive_any<X>() -> X { loop {} }
   out.ident("fn");
   out.ident("__plome_derive_any");
   out.punct("<");
   out.ident("X");
   out.punct(">");
-  out.open(Delimiter::Paren);
-  out.close();
+  out.empty_group(Delimiter::Paren);
   out.punct("->");
   out.ident("X");
-  out.open(Delimiter::Brace);
-  out.ident("loop");
-  out.open(Delimiter::Brace);
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    out.ident("loop");
+    out.empty_group(Delimiter::Brace);
+  });
 }
 
-void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, TokenBuilder& out) {
-  // {
-  //   if false {
-  //     <require_plomeable> match self { {SELF_ARMS} }
-  //     <any> match __plome_derive_any::<&mut Self::Output>() { <place arms> }
-  //   }
-  out.open(Delimiter::Brace);
-  out.ident("if");
-  out.ident("false");
-  out.open(Delimiter::Brace);
-  emit_require_plomeable(analysis, out);
-  out.ident("match");
-  out.ident("self");
-  out.open(Delimiter::Brace);
-  append_tokens(demands.self_arms.tokens(), out);
-  out.close();
-  emit_any(out);
-  out.ident("match");
-  out.ident("__plome_derive_any");
+// `::core::mem::transmute::<{from}, {to}>({arg})`
+template <class From, class To>
+void emit_transmute(From&& from, To&& to, Str arg, TokenBuilder& out) {
+  emit_transmute_path(out);
   out.punct("::");
   out.punct("<");
-  out.punct("&");
-  out.ident("mut");
-  emit_self_output(out);
+  from();
+  out.punct(",");
+  to();
   out.punct(">");
-  out.open(Delimiter::Paren);
-  out.close();
-  out.open(Delimiter::Brace);
-  append_tokens(demands.place_arms.tokens(), out);
-  out.close();
-  out.close();
+  out.group(Delimiter::Paren, [&] { out.ident(arg); });
+}
 
-  //   let output = unsafe { ::core::mem::transmute::<&{LT} Self, &{LT} Self::Output>(self) };
+void emit_manual_transform(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
+  out.ident("if");
+  out.ident("false");
+  out.group(Delimiter::Brace, [&] {
+    emit_require_plomeable(analysis, out);
+    out.ident("match");
+    out.ident("self");
+    out.group(Delimiter::Brace, [&] { out.append_trees(arms.self_arms.tokens()); });
+    emit_any(out);
+    out.ident("match");
+    out.ident("__plome_derive_any");
+    out.punct("::");
+    out.punct("<");
+    out.punct("&");
+    out.ident("mut");
+    emit_self_output(out);
+    out.punct(">");
+    out.empty_group(Delimiter::Paren);
+    out.group(Delimiter::Brace, [&] { out.append_trees(arms.place_arms.tokens()); });
+  });
+
   out.ident("let");
   out.ident("output");
   out.punct("=");
   out.ident("unsafe");
-  out.open(Delimiter::Brace);
-  emit_transmute_path(out);
-  out.punct("::");
-  out.punct("<");
-  out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
-  out.ident("Self");
-  out.punct(",");
-  out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
-  emit_self_output(out);
-  out.punct(">");
-  out.open(Delimiter::Paren);
-  out.ident("self");
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    emit_transmute(
+        [&] {
+          out.punct("&");
+          out.lifetime(analysis.lt);
+          out.ident("Self");
+        },
+        [&] {
+          out.punct("&");
+          out.lifetime(analysis.lt);
+          emit_self_output(out);
+        },
+        "self", out);
+  });
   out.punct(";");
 
-  //   if false { <require_static> match output { {OUTPUT_ARMS} } }
   out.ident("if");
   out.ident("false");
-  out.open(Delimiter::Brace);
-  emit_require_static(analysis, out);
-  out.ident("match");
-  out.ident("output");
-  out.open(Delimiter::Brace);
-  append_tokens(demands.output_arms.tokens(), out);
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    emit_require_static(analysis, out);
+    out.ident("match");
+    out.ident("output");
+    out.group(Delimiter::Brace, [&] { out.append_trees(arms.output_arms.tokens()); });
+  });
 
-  //   output
-  // }
   out.ident("output");
-  out.close();
 }
 
-void emit_item(const Analysis& analysis, const FieldDemands& demands, TokenBuilder& out) {
-  // unsafe impl<{LT}, {TYPE_PARAMS}> plome::Plomeable<{LT}> for {NAME}<'static, {TYPE_PARAM_NAMES}>
-  // where {STATIC_BOUNDS} {WHERE_PREDICATES} {FIELD_PREDICATES} {
-  emit_lifetime_impl_head(analysis, out);
-  for (const Node* predicate : demands.predicates) {
-    out.append(*predicate);
-    out.punct(",");
-  }
-  out.open(Delimiter::Brace);
-
-  // type Output = {NAME}<{LT}, {TYPE_PARAM_NAMES}>;
+void emit_manual_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
   emit_output_type_with_lt(analysis, out);
 
-  // #[inline] fn transform(&{LT} self) -> &{LT} Self::Output { ... }
   emit_transform_signature_with_lt(analysis, out);
-  emit_transform_body(analysis, demands, out);
+  out.group(Delimiter::Brace, [&] { emit_manual_transform(analysis, arms, out); });
 
-  // #[inline] fn transform_owned(self) -> Self::Output {
-  //   unsafe { ::core::mem::transmute::<Self, Self::Output>(self) }
-  // }
   emit_transform_owned_signature(out);
-  out.open(Delimiter::Brace);
-  out.ident("unsafe");
-  out.open(Delimiter::Brace);
-  emit_transmute_path(out);
-  out.punct("::");
-  out.punct("<");
-  out.ident("Self");
-  out.punct(",");
-  emit_self_output(out);
-  out.punct(">");
-  out.open(Delimiter::Paren);
-  out.ident("self");
-  out.close();
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    out.ident("unsafe");
+    out.group(Delimiter::Brace, [&] {
+      emit_transmute([&] { out.ident("Self"); }, [&] { emit_self_output(out); }, "self", out);
+    });
+  });
 
-  // #[inline] unsafe fn make(from: Self::Output) -> Self {
-  //   unsafe { ::core::mem::transmute::<Self::Output, Self>(from) }
-  // }
   emit_make_signature_from(out);
-  out.open(Delimiter::Brace);
-  out.ident("unsafe");
-  out.open(Delimiter::Brace);
-  emit_transmute_from_output(out);
-  out.close();
-  out.close();
+  out.group(Delimiter::Brace, [&] {
+    out.ident("unsafe");
+    out.group(Delimiter::Brace, [&] { emit_transmute_from_output(out); });
+  });
 
-  // #[inline] fn transform_mut<F>(&{LT} mut self, f: F)
-  // where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)
-  // { let y = unsafe { &mut *(self as *mut Self as *mut Self::Output) }; f(y) }
   emit_transform_mut_signature(analysis, out);
   emit_transform_mut_cast_body(out);
-
-  // }
-  out.close();
 }
 
 }  // namespace
 
-bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, Str* panic) {
-  FieldDemands demands(arena);
-  size_t record = 0;
-  for (const VariantView& variant : analysis.structure.variants)
-    if (!collect_variant(arena, analysis, variant, &record, demands, panic)) return false;
-  emit_item(analysis, demands, out);
-  return true;
+void emit_manual(const Analysis& analysis, TokenBuilder& out) {
+  Arms arms(out.arena());
+  const FieldDemand* next = analysis.field_demands.data();
+  for (const VariantView& variant : analysis.structure.variants) emit_variant_arms(analysis, variant, next, arms);
+  emit_lifetime_impl_head(analysis, out);
+  for (const FieldDemand& demand : analysis.field_demands) {
+    if (!demand.predicate) continue;
+    out.append(*demand.predicate);
+    out.punct(",");
+  }
+  out.group(Delimiter::Brace, [&] { emit_manual_body(analysis, arms, out); });
 }
 
 }  // namespace plome

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "analysis.h"
-#include "str.h"
 #include "token_builder.h"
 
 namespace plome {
@@ -14,8 +13,8 @@ void emit_lifetime_free(const Analysis& analysis, TokenBuilder& out);
 // One lifetime parameter: conversions by subtyping, so the compiler proves covariance.
 void emit_automatic(const Analysis& analysis, TokenBuilder& out);
 
-// One lifetime parameter and `#[plome(prove_covariance_manually)]`: per-field demands.
-// Returns false with *panic set on an internal consistency failure.
-bool emit_manual(Arena& arena, const Analysis& analysis, TokenBuilder& out, Str* panic);
+// One lifetime parameter and `#[plome(prove_covariance_manually)]`: the analysis' per-field
+// demands as checks in never-run code and as predicates.
+void emit_manual(const Analysis& analysis, TokenBuilder& out);
 
 }  // namespace plome

@@ -1,21 +1,23 @@
 #include "lib.h"
 
 #include "error.h"
+#include "generator.h"
+#include "move.h"
 #include "parser.h"
 #include "token_builder.h"
 
 namespace plome {
 
-Expansion rejected(Arena& arena, Error error) {
+Expansion failed_expansion(Arena& arena, Failure failure) {
   TokenBuilder out(arena);
-  append_compile_errors(error, out);
-  return Expansion{out.take(), kNone, move(error)};
+  if (failure.rejected()) append_compile_errors(failure.rejection(), out);
+  return Expansion{out.take(), move(failure)};
 }
 
 Expansion plomeable_derive(Arena& arena, Cursor input) {
-  Error error(arena);
-  const Node* item = parse_derive_input(arena, input, &error);
-  if (!item) return rejected(arena, move(error));
+  Failure failure(arena);
+  const Node* item = parse_derive_input(arena, input, failure);
+  if (!item) return failed_expansion(arena, move(failure));
   return plomeable_derive_impl(arena, *item);
 }
 

@@ -1,6 +1,6 @@
 #include "lifetime_bounds.h"
 
-#include "parser.h"
+#include "predicates.h"
 #include "syntax_view.h"
 #include "token_builder.h"
 #include "visitor.h"
@@ -26,28 +26,10 @@ struct Bounded {
   bool names_lt = false;  // the binder or the bounded type names the item's lifetime
 };
 
-// Parses built tokens with one grammar rule. The parsed node points into its tokens, which a
-// builder keeps in the arena, so they outlive the writing of the item. Returns nullptr with
-// *panic set when they do not parse, which the tokens of valid input never do.
-const Node* parse_built(Arena& arena, const Vec<Token>& tokens, bool (*rule)(Parser&),
-                        Str* panic) {
-  Error error(arena);
-  const Node* node = parse_all(arena, Cursor::over(tokens), rule, &error);
-  if (!node) {
-    Str what = "internal error: a restated bound does not parse";
-    *panic = error.messages.empty() ? what : arena.concat({what, ": ", error.messages.front().text});
-  }
-  return node;
-}
-
-const Node* predicate_from_tokens(Arena& arena, const Vec<Token>& tokens, Str* panic) {
-  return parse_built(arena, tokens, parse_where_predicate, panic);
-}
-
 class Restater {
  public:
-  Restater(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, Str* panic)
-      : arena_(arena), lt_name_(lt_name), lt_(lt), lt2_(lt2), panic_(panic) {}
+  Restater(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, Failure& failure)
+      : arena_(arena), lt_name_(lt_name), lt_(lt), lt2_(lt2), failure_(failure) {}
 
   // `T: bounds` (without default): at `'static` where it stood, and its tail.
   bool type_param(const Node& param, const Node** in_place, Vec<const Node*>& tail) {
@@ -67,7 +49,7 @@ class Restater {
       else kept.token(*e.token);
     }
     write_kept_bounds(b, kept);
-    *in_place = parse_built(arena_, kept.tokens(), parse_generic_param, panic_);
+    *in_place = make_generic_param(arena_, kept, failure_);
     return *in_place && tail_of(b, tail);
   }
 
@@ -93,7 +75,7 @@ class Restater {
     TokenBuilder kept(arena_);
     write_binder(kept, false, b.binder, nullptr);
     kept.append(*at(*b.type, static_lt()));
-    if (write_kept_bounds(b, kept) && !(*in_place = predicate_from_tokens(arena_, kept.tokens(), panic_)))
+    if (write_kept_bounds(b, kept) && !(*in_place = make_predicate(arena_, kept, failure_)))
       return false;
     return tail_of(b, tail);
   }
@@ -105,7 +87,7 @@ class Restater {
     auto it = lts.begin();
     if (!(it != lts.end()) || lifetime_name(*it) != lt_name_) return true;
     TokenBuilder copy(arena_);
-    copy.lifetime(lt_.text, lt_.span);
+    copy.lifetime(lt_);
     copy.punct(":");
     bool any = false;
     for (++it; it != lts.end(); ++it) {
@@ -114,7 +96,7 @@ class Restater {
       copy.append(*it);
       any = true;
     }
-    return !any || push(predicate_from_tokens(arena_, copy.tokens(), panic_), tail);
+    return !any || push(make_predicate(arena_, copy, failure_), tail);
   }
 
  private:
@@ -161,7 +143,7 @@ class Restater {
     out.punct("<");
     bool first = true;
     if (with_lt2) {
-      out.lifetime(lt2_.text, lt2_.span);
+      out.lifetime(lt2_);
       first = false;
     }
     for (const Node* binder : {a, b}) {
@@ -195,7 +177,7 @@ class Restater {
       write_bounded(b, lt2_, copy);
       copy.punct(":");
       write_bound_without_binder(*bound, copy);
-      if (!push(predicate_from_tokens(arena_, copy.tokens(), panic_), tail)) return false;
+      if (!push(make_predicate(arena_, copy, failure_), tail)) return false;
     }
     TokenBuilder copy(arena_);
     write_binder(copy, false, b.binder, nullptr);
@@ -207,7 +189,7 @@ class Restater {
       copy.append(*bound);
       any = true;
     }
-    return !any || push(predicate_from_tokens(arena_, copy.tokens(), panic_), tail);
+    return !any || push(make_predicate(arena_, copy, failure_), tail);
   }
 
   void write_bounded(const Bounded& b, LifetimeText lt, TokenBuilder& out) {
@@ -225,7 +207,7 @@ class Restater {
   Str lt_name_;
   LifetimeText lt_;
   LifetimeText lt2_;
-  Str* panic_;
+  Failure& failure_;
 };
 
 }  // namespace
@@ -233,8 +215,8 @@ class Restater {
 bool restate_bounds(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
                     const Node* where_clause, const Vec<const Node*>& impl_params,
                     const Vec<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
-                    Str* panic) {
-  Restater restate(arena, lt_name, lt, lt2, panic);
+                    Failure& failure) {
+  Restater restate(arena, lt_name, lt, lt2, failure);
   if (generics)
     for (const Node& param : children_of(*generics, NodeKind::LifetimeParam))
       if (!restate.lifetime_bounds(param, out->tail)) return false;

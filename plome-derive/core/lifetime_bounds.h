@@ -13,6 +13,7 @@
 #pragma once
 
 #include "arena.h"
+#include "failure.h"
 #include "lifetimes.h"
 #include "str.h"
 #include "syntax.h"
@@ -33,11 +34,11 @@ struct BoundsAtBothLifetimes {
 };
 
 // Restates the bounds of `generics` and `where_clause` that name the lifetime `lt_name`.
-// `impl_params` and `where_predicates` are the analysis' lists in source order. Returns false
-// with *panic set when a built predicate does not parse.
-bool restate_bounds(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
-                    const Node* where_clause, const Vec<const Node*>& impl_params,
-                    const Vec<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
-                    Str* panic);
+// `impl_params` and `where_predicates` are the analysis' lists in source order.
+[[nodiscard]] bool restate_bounds(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2,
+                                  const Node* generics, const Node* where_clause,
+                                  const Vec<const Node*>& impl_params,
+                                  const Vec<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
+                                  Failure& failure);
 
 }  // namespace plome

@@ -23,7 +23,7 @@ bool parse_attr_args_opt(Parser& p) {
     return true;
   }
   if (!p.eat_punct('=')) return true;
-  if (p.at_end()) return p.error_here("expected value");
+  if (p.at_end()) return p.error_expected("value");
   p.start(NodeKind::TokenTrees);
   while (!p.at_end()) p.bump_tree();
   p.finish();

@@ -167,7 +167,7 @@ bool parse_method_call_rest(Parser& p, Checkpoint receiver) {
   p.bump();
   if (p.eat_op("::") && !parse_generic_args(p)) return false;
   p.finish();
-  if (!p.at_open(Delimiter::Paren)) return p.error_here("expected `(`");
+  if (!p.at_open(Delimiter::Paren)) return p.error_expected("`(`");
   if (!parse_arg_list(p)) return false;
   p.finish();
   return true;
@@ -182,7 +182,7 @@ bool parse_dot_rest(Parser& p, Checkpoint operand) {
   }
   if (!p.at_ident(1)) {
     p.bump();
-    return p.error_here("expected field name or tuple index");
+    return p.error_expected("field name or tuple index");
   }
   bool turbofish = p.at_op("::", 2) && p.at_punct('<', 4);
   if (turbofish || p.at_open(Delimiter::Paren, 2)) return parse_method_call_rest(p, operand);
@@ -259,7 +259,7 @@ bool parse_ref_expr(Parser& p, StructLiterals structs) {
 
 // AttrExpr: #[cfg(a)] x   (the attributes apply to the operand, as to `x` in `#[a] x + y`)
 bool parse_attr_expr(Parser& p, StructLiterals structs) {
-  if (!p.at_open(Delimiter::Bracket, 1)) return p.error_here("expected expression");
+  if (!p.at_open(Delimiter::Bracket, 1)) return p.error_expected("expression");
   Nesting nesting(p, "expression");
   if (!nesting) return false;
   p.start(NodeKind::AttrExpr);
@@ -301,11 +301,11 @@ bool parse_const_arg_expr(Parser& p) {
   if (p.at_punct('-')) {
     if (!p.at_literal(1)) {
       p.bump();
-      return p.error_here("expected literal");
+      return p.error_expected("literal");
     }
     return parse_unary_expr(p, StructLiterals::kAllowed);
   }
-  if (!at_path_start(p)) return p.error_here("expected const argument");
+  if (!at_path_start(p)) return p.error_expected("const argument");
   p.start(NodeKind::PathExpr);
   if (!parse_qself_path(p, PathStyle::Expr)) return false;
   p.finish();

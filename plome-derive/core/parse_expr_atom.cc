@@ -25,7 +25,7 @@ bool parse_underscore_expr(Parser& p, StructLiterals) { return parse_token_expr(
 bool parse_field_init(Parser& p) {
   p.start(NodeKind::FieldInit);
   if (!parse_outer_attrs(p)) return false;
-  if (!p.at_ident() && !p.at_literal()) return p.error_here("expected field name");
+  if (!p.at_ident() && !p.at_literal()) return p.error_expected("field name");
   p.bump();
   if (p.at_punct(':') && !p.at_op("::")) {
     p.bump();
@@ -86,7 +86,7 @@ bool parse_array_contents(Parser& p) {
   if (!parse_expr(p)) return false;
   if (p.eat_punct(';')) return parse_expr(p);
   while (!p.at_end()) {
-    if (!p.eat_punct(',')) return p.error_here("expected `,`, `;` or `]`");
+    if (!p.eat_punct(',')) return p.error_expected("`,`, `;` or `]`");
     if (!p.at_end() && !parse_expr(p)) return false;
   }
   return true;
@@ -113,7 +113,7 @@ bool parse_group_started_expr(Parser& p) {
     case Delimiter::Brace: return parse_block_expr(p);
     case Delimiter::None: return parse_group_expr(p);
   }
-  return p.error_here("expected expression");
+  return p.error_expected("expression");
 }
 
 // RangeExpr without a start: ..  ..b  ..=b
@@ -188,7 +188,7 @@ bool parse_modifier_expr(Parser& p, StructLiterals structs) {
       n == 1 ? !p.at_word("static") && !p.at_word("move") : n == 2 && p.at_word("async") && p.at_word("move", 1);
   if (block_modifiers && p.at_open(Delimiter::Brace, n)) return parse_block_expr(p);
   if (p.at_word("async")) return parse_path_expr(p, structs);
-  return p.error_here("expected expression");
+  return p.error_expected("expression");
 }
 
 bool parse_unsafe_block_expr(Parser& p, StructLiterals) { return parse_block_expr(p); }
@@ -218,7 +218,7 @@ bool parse_word_started_expr(Parser& p, StructLiterals structs) {
   for (const WordRule& r : kWordRules)
     if (r.word == word) return r.rule(p, structs);
   if (at_path_segment(p)) return parse_path_expr(p, structs);
-  return p.error_here("expected expression");
+  return p.error_expected("expression");
 }
 
 // Expressions that begin with punctuation: |x| x  ..b  <T>::C  ::a::b  'a: loop {}
@@ -236,7 +236,7 @@ bool parse_punct_started_expr(Parser& p, StructLiterals structs) {
       if (at_label(p)) return parse_labeled_expr(p, structs);
       break;
   }
-  return p.error_here("expected expression");
+  return p.error_expected("expression");
 }
 
 // The words that are keywords and yet begin an expression.
@@ -250,7 +250,7 @@ bool is_expr_keyword(Str word) {
 
 bool parse_primary_expr(Parser& p, StructLiterals structs) {
   const Token* t = p.peek();
-  if (!t) return p.error_here("expected expression");
+  if (!t) return p.error_expected("expression");
   switch (t->kind) {
     case TokenKind::Literal: return parse_literal_expr(p, structs);
     case TokenKind::Open: return parse_group_started_expr(p);
@@ -258,7 +258,7 @@ bool parse_primary_expr(Parser& p, StructLiterals structs) {
     case TokenKind::Punct: return parse_punct_started_expr(p, structs);
     case TokenKind::Close: break;
   }
-  return p.error_here("expected expression");
+  return p.error_expected("expression");
 }
 
 bool at_macro_bang(const Parser& p) {
@@ -283,7 +283,7 @@ bool parse_tuple_items(Parser& p, bool (*item)(Parser&), bool* tuple) {
     if (!item(p)) return false;
     ++items;
     trailing_comma = p.eat_punct(',');
-    if (!trailing_comma && !p.at_end()) return p.error_here("expected `,` or `)`");
+    if (!trailing_comma && !p.at_end()) return p.error_expected("`,` or `)`");
   }
   *tuple = items != 1 || trailing_comma;
   return true;

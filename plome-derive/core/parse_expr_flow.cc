@@ -27,7 +27,7 @@ bool parse_else_branch(Parser& p) {
     return nesting && parse_if_expr(p, StructLiterals::kAllowed);
   }
   if (p.at_open(Delimiter::Brace)) return parse_block_expr(p);
-  return p.error_here("expected `{` or `if`");
+  return p.error_expected("`{` or `if`");
 }
 
 // MatchGuard: if x > 0
@@ -48,14 +48,14 @@ bool parse_match_arm(Parser& p) {
   if (!p.expect_op("=>", "`=>`")) return false;
   StmtExprEnd end = parse_stmt_expr(p);
   if (end == StmtExprEnd::kFailed) return false;
-  if (!p.eat_punct(',') && end == StmtExprEnd::kPlain && !p.at_end()) return p.error_here("expected `,` or `}`");
+  if (!p.eat_punct(',') && end == StmtExprEnd::kPlain && !p.at_end()) return p.error_expected("`,` or `}`");
   p.finish();
   return true;
 }
 
 // The braces of a match with its arms.
 bool parse_match_arms(Parser& p) {
-  if (!p.at_open(Delimiter::Brace)) return p.error_here("expected `{`");
+  if (!p.at_open(Delimiter::Brace)) return p.error_expected("`{`");
   p.enter_group();
   if (!parse_inner_attrs_opt(p)) return false;
   while (!p.at_end())
@@ -75,7 +75,7 @@ bool parse_block_expr(Parser& p) {
     p.eat_word("move");
   else if (!p.eat_word("unsafe"))
     p.eat_word("const");
-  if (!p.at_open(Delimiter::Brace)) return p.error_here("expected `{`");
+  if (!p.at_open(Delimiter::Brace)) return p.error_expected("`{`");
   p.enter_group();
   if (!parse_inner_attrs_opt(p)) return false;
   while (!p.at_end())
@@ -86,7 +86,7 @@ bool parse_block_expr(Parser& p) {
 }
 
 bool parse_body_block(Parser& p) {
-  if (!p.at_open(Delimiter::Brace)) return p.error_here("expected `{`");
+  if (!p.at_open(Delimiter::Brace)) return p.error_expected("`{`");
   return parse_block_expr(p);
 }
 

@@ -111,7 +111,7 @@ bool parse_generic_param(Parser& p) {
   if (at_lifetime_or_fragment(p)) return parse_lifetime_param(p, at);
   if (p.at_word("const")) return parse_const_param(p, at);
   if (at_name(p)) return parse_type_param(p, at);
-  return p.error_here("expected generic parameter");
+  return p.error_expected("generic parameter");
 }
 
 // ForBinder: for<'a, 'b>
@@ -177,7 +177,7 @@ bool parse_trait_bound_body(Parser& p) {
   if (p.at_word("for") && !parse_for_binder(p)) return false;
   while (at_bound_modifier(p)) bump_bound_modifier(p);
   if (p.at_word("for") && !parse_for_binder(p)) return false;
-  if (!at_path_segment(p) && !p.at_op("::")) return p.error_here("expected path");
+  if (!at_path_segment(p) && !p.at_op("::")) return p.error_expected("path");
   return parse_path(p, PathStyle::Type);
 }
 

@@ -65,7 +65,7 @@ bool parse_tuple_field(Parser& p) {
 
 // NamedFields: { a: A, pub b: B }
 bool parse_named_fields(Parser& p) {
-  if (!p.at_open(Delimiter::Brace)) return p.error_here("expected `{`");
+  if (!p.at_open(Delimiter::Brace)) return p.error_expected("`{`");
   p.start(NodeKind::NamedFields);
   if (!parse_comma_group(p, parse_named_field)) return false;
   p.finish();
@@ -105,7 +105,7 @@ bool parse_variant(Parser& p) {
 
 // VariantList: { A, B(u8), C { x: u8 }, D = 4 }
 bool parse_variant_list(Parser& p) {
-  if (!p.at_open(Delimiter::Brace)) return p.error_here("expected `{`");
+  if (!p.at_open(Delimiter::Brace)) return p.error_expected("`{`");
   p.start(NodeKind::VariantList);
   if (!parse_comma_group(p, parse_variant)) return false;
   p.finish();
@@ -165,7 +165,7 @@ bool parse_item(Parser& p) {
   if (p.at_word("struct")) return parse_struct(p, at);
   if (p.at_word("enum")) return parse_enum(p, at);
   if (p.at_word("union") && p.at_ident(1)) return parse_union(p, at);
-  return p.error_here("expected `struct`, `enum` or `union`");
+  return p.error_expected("`struct`, `enum` or `union`");
 }
 
 // Visibility: pub  pub(crate)  pub(self)  pub(super)  pub(in a::b)  crate  ⟦$vis⟧ (maybe empty)

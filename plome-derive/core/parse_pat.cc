@@ -32,7 +32,7 @@ bool parse_token_pattern(Parser& p, NodeKind kind) {
 // LiteralPat: 1  -1  -2.5  "a"  b'a'  true
 bool parse_literal_pattern(Parser& p) {
   p.start(NodeKind::LiteralPat);
-  if (p.eat_punct('-') && !p.at_literal()) return p.error_here("expected literal");
+  if (p.eat_punct('-') && !p.at_literal()) return p.error_expected("literal");
   p.bump();
   p.finish();
   return true;
@@ -54,7 +54,7 @@ bool parse_range_bound(Parser& p) {
   if (p.at_literal() || p.at_punct('-')) return parse_literal_pattern(p);
   if (at_none_group(p)) return parse_group_pattern(p);
   if (at_path_start(p)) return parse_path_pattern(p);
-  return p.error_here("expected pattern");
+  return p.error_expected("pattern");
 }
 
 // RangePat around the bound at `at`, if a range operator follows: 0..=9  'a'..='z'  A..B  5..
@@ -82,7 +82,7 @@ bool parse_group_started_range_opt(Parser& p) {
 
 // RestPat: ..   RangePat without a start: ..=9  ..9
 bool parse_dots_pattern(Parser& p) {
-  if (p.at_op("...")) return p.error_here("expected pattern");
+  if (p.at_op("...")) return p.error_expected("pattern");
   size_t len = range_op_len(p);
   bool has_end = len == 3 || at_range_bound_start(p, len);
   p.start(has_end ? NodeKind::RangePat : NodeKind::RestPat);
@@ -206,7 +206,7 @@ bool parse_group_started_pattern(Parser& p) {
     case Delimiter::None: return parse_group_started_range_opt(p);
     case Delimiter::Brace: break;
   }
-  return p.error_here("expected pattern");
+  return p.error_expected("pattern");
 }
 
 // Patterns that begin with punctuation: -1  &x  ..  ..=9  <T>::C  ::a::B
@@ -222,7 +222,7 @@ bool parse_punct_started_pattern(Parser& p) {
       if (p.at_op("::")) return parse_path_started_pattern(p);
       break;
   }
-  return p.error_here("expected pattern");
+  return p.error_expected("pattern");
 }
 
 // A name that is followed by what makes it a path: a::b  A(x)  S { }  m!()  A..=B
@@ -245,12 +245,12 @@ bool parse_word_started_pattern(Parser& p) {
   if (p.at_word("const") && p.at_open(Delimiter::Brace, 1)) return parse_const_block_pattern(p);
   if (at_name(p) && !at_name_as_path(p)) return parse_ident_pattern(p);
   if (at_path_segment(p)) return parse_path_started_pattern(p);
-  return p.error_here("expected pattern");
+  return p.error_expected("pattern");
 }
 
 bool parse_single_pattern(Parser& p) {
   const Token* t = p.peek();
-  if (!t) return p.error_here("expected pattern");
+  if (!t) return p.error_expected("pattern");
   switch (t->kind) {
     case TokenKind::Literal: return parse_literal_started_pattern(p);
     case TokenKind::Open: return parse_group_started_pattern(p);
@@ -258,7 +258,7 @@ bool parse_single_pattern(Parser& p) {
     case TokenKind::Punct: return parse_punct_started_pattern(p);
     case TokenKind::Close: break;
   }
-  return p.error_here("expected pattern");
+  return p.error_expected("pattern");
 }
 
 // Alternatives: A | B  | A | B   (a leading `|` makes an OrPat even of one pattern)

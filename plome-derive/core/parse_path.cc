@@ -39,7 +39,7 @@ bool parse_segment_args_opt(Parser& p, PathStyle style) {
 
 // PathSegment: a  Vec<T>  Vec::<T>  Fn(A) -> B  self  $crate
 bool parse_path_segment(Parser& p, PathStyle style) {
-  if (!at_segment_word(p, style)) return p.error_here("expected identifier");
+  if (!at_segment_word(p, style)) return p.error_expected("identifier");
   p.start(NodeKind::PathSegment);
   p.bump();
   if (!parse_segment_args_opt(p, style)) return false;
@@ -128,7 +128,7 @@ bool parse_path_tail(Parser& p, PathStyle style) {
 bool parse_qself_path(Parser& p, PathStyle style) {
   if (p.at_punct('<')) {
     if (!parse_qself(p)) return false;
-    if (!p.at_op("::")) return p.error_here("expected `::`");
+    if (!p.at_op("::")) return p.error_expected("`::`");
   }
   return parse_path(p, style);
 }

@@ -75,7 +75,7 @@ bool parse_item_stmt(Parser& p, size_t attrs_end) {
       return true;
     }
   }
-  return p.error_here(body_ends_it ? "expected `{` or `;`" : "expected `;`");
+  return p.error_expected(body_ends_it ? "`{` or `;`" : "`;`");
 }
 
 // LetStmt: let x;  let (a, b): (u8, u8) = t;  let Some(x) = y else { return };
@@ -103,7 +103,7 @@ bool parse_expr_stmt(Parser& p) {
   p.start(NodeKind::ExprStmt);
   StmtExprEnd end = parse_stmt_expr(p);
   if (end == StmtExprEnd::kFailed) return false;
-  if (!p.eat_punct(';') && end == StmtExprEnd::kPlain && !p.at_end()) return p.error_here("expected `;`");
+  if (!p.eat_punct(';') && end == StmtExprEnd::kPlain && !p.at_end()) return p.error_expected("`;`");
   p.finish();
   return true;
 }

@@ -10,14 +10,15 @@ bool is_path_keyword(Str word) {
   return word == "self" || word == "super" || word == "crate" || word == "Self";
 }
 
+// What may follow an element of a list in this group: the text after "expected ".
 const char* closing_text(Delimiter delim) {
   switch (delim) {
-    case Delimiter::Paren: return "expected `,` or `)`";
-    case Delimiter::Brace: return "expected `,` or `}`";
-    case Delimiter::Bracket: return "expected `,` or `]`";
+    case Delimiter::Paren: return "`,` or `)`";
+    case Delimiter::Brace: return "`,` or `}`";
+    case Delimiter::Bracket: return "`,` or `]`";
     case Delimiter::None: break;
   }
-  return "expected `,`";
+  return "`,`";
 }
 
 // A literal, `-`, a block or `true`/`false`: a const argument that cannot be a type. For an
@@ -71,7 +72,7 @@ bool at_bound_start(const Parser& p, size_t n) {
 bool at_const_arg_start(const Parser& p) { return starts_const_arg(p.peek()); }
 
 bool expect_name(Parser& p) {
-  if (!at_name(p)) return p.error_here("expected identifier");
+  if (!at_name(p)) return p.error_expected("identifier");
   p.bump();
   return true;
 }
@@ -85,7 +86,7 @@ bool parse_lifetime_or_fragment(Parser& p) {
 bool parse_angle_list(Parser& p, bool (*item)(Parser&)) {
   while (!p.at_punct('>')) {
     if (!item(p)) return false;
-    if (!p.eat_punct(',') && !p.at_punct('>')) return p.error_here("expected `,` or `>`");
+    if (!p.eat_punct(',') && !p.at_punct('>')) return p.error_expected("`,` or `>`");
   }
   p.bump();
   return true;
@@ -101,7 +102,7 @@ bool parse_comma_group(Parser& p, bool (*item)(Parser&)) {
 
 bool expect_comma_or_group_end(Parser& p) {
   if (p.eat_punct(',') || p.at_end()) return true;
-  return p.error_here(closing_text(p.scope().end->delim));
+  return p.error_expected(closing_text(p.scope().end->delim));
 }
 
 bool parse_invisible_group(Parser& p, NodeKind kind, bool (*inner)(Parser&)) {

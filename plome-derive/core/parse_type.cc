@@ -46,7 +46,7 @@ bool parse_ref_type(Parser& p) {
 bool parse_ptr_type(Parser& p) {
   p.start(NodeKind::PtrType);
   p.bump();
-  if (!p.eat_word("const") && !p.eat_word("mut")) return p.error_here("expected `const` or `mut`");
+  if (!p.eat_word("const") && !p.eat_word("mut")) return p.error_expected("`const` or `mut`");
   if (!parse_type_no_bounds(p)) return false;
   p.finish();
   return true;
@@ -59,7 +59,7 @@ bool parse_slice_or_array_type(Parser& p) {
   if (!parse_type(p)) return false;
   bool array = p.eat_punct(';');
   if (array && !parse_expr(p)) return false;
-  if (!array && !p.at_end()) return p.error_here("expected `;` or `]`");
+  if (!array && !p.at_end()) return p.error_expected("`;` or `]`");
   p.start_at(at, array ? NodeKind::ArrayType : NodeKind::SliceType);
   if (!p.leave_group()) return false;
   p.finish();
@@ -76,7 +76,7 @@ bool parse_tuple_or_paren_type(Parser& p) {
     if (p.eat_punct(','))
       tuple = true;
     else if (!p.at_end())
-      return p.error_here("expected `,` or `)`");
+      return p.error_expected("`,` or `)`");
   }
   p.start_at(at, tuple ? NodeKind::TupleType : NodeKind::ParenType);
   p.leave_group();
@@ -110,7 +110,7 @@ bool parse_fn_ptr_type_at(Parser& p, Checkpoint at) {
   p.eat_word("unsafe");
   if (p.eat_word("extern") && p.at_literal()) p.bump();
   if (!p.expect_word("fn", "`fn`")) return false;
-  if (!p.at_open(Delimiter::Paren)) return p.error_here("expected `(`");
+  if (!p.at_open(Delimiter::Paren)) return p.error_expected("`(`");
   if (!parse_comma_group(p, parse_fn_ptr_param)) return false;
   if (p.at_op("->") && !parse_return_type(p)) return false;
   p.finish();
@@ -144,7 +144,7 @@ bool parse_for_type(Parser& p, Plus plus) {
 bool parse_keyword_bounds_type(Parser& p, NodeKind kind, Plus plus) {
   p.start(kind);
   p.bump();
-  if (!at_bound_start(p)) return p.error_here("expected trait bound");
+  if (!at_bound_start(p)) return p.error_expected("trait bound");
   p.start(NodeKind::TypeBounds);
   if (!parse_bounds_for(p, plus)) return false;
   p.finish();
@@ -186,7 +186,7 @@ bool parse_group_started_type(Parser& p, Plus plus) {
     case Delimiter::None: return bound_first ? parse_bare_bounds_type(p, plus) : parse_group_type(p);
     case Delimiter::Brace: break;
   }
-  return p.error_here("expected type");
+  return p.error_expected("type");
 }
 
 // Types that begin with punctuation: &T  *const T  !  <T as Tr>::A  ::a::B  'a + Tr  ?Sized
@@ -204,7 +204,7 @@ bool parse_punct_started_type(Parser& p, Plus plus) {
       break;
     case '?': return parse_bare_bounds_type(p, plus);
   }
-  return p.error_here("expected type");
+  return p.error_expected("type");
 }
 
 // Types that begin with a word: _  dyn Tr  impl Tr  for<'a> fn()  unsafe fn()  Vec<T>  m!()
@@ -215,18 +215,18 @@ bool parse_word_started_type(Parser& p, Plus plus) {
   if (p.at_word("for")) return parse_for_type(p, plus);
   if (at_fn_ptr_start(p)) return parse_fn_ptr_type_at(p, p.checkpoint());
   if (at_path_segment(p)) return parse_path_type(p, plus);
-  return p.error_here("expected type");
+  return p.error_expected("type");
 }
 
 bool parse_type_with(Parser& p, Plus plus) {
   Nesting nesting(p, "type");
   if (!nesting) return false;
   const Token* t = p.peek();
-  if (!t) return p.error_here("expected type");
+  if (!t) return p.error_expected("type");
   if (t->is_open()) return parse_group_started_type(p, plus);
   if (t->is_punct()) return parse_punct_started_type(p, plus);
   if (t->is_ident()) return parse_word_started_type(p, plus);
-  return p.error_here("expected type");
+  return p.error_expected("type");
 }
 
 }  // namespace

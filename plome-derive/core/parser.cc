@@ -3,7 +3,8 @@
 
 namespace plome {
 
-Parser::Parser(Arena& arena, Cursor input) : arena_(arena), tree_(arena), scopes_(arena) {
+Parser::Parser(Arena& arena, Cursor input, Failure& failure)
+    : arena_(arena), tree_(arena), scopes_(arena), failure_(failure) {
   scopes_.push_back(input);
   // Every input token becomes one element of some node: room for them all from the start.
   tree_.reserve(static_cast<size_t>(input.end - input.pos));
@@ -103,7 +104,7 @@ bool Parser::expect_ident(Str what) {
 
 // Lifetime: 'a  'static  '_  'r#a
 bool Parser::parse_lifetime() {
-  if (!at_lifetime()) return error_here("expected lifetime");
+  if (!at_lifetime()) return error_expected("lifetime");
   start(NodeKind::Lifetime);
   bump_n(2);
   finish();
@@ -127,24 +128,26 @@ bool Parser::leave_group() {
 }
 
 bool Parser::error_at(const Token* token, Str message) {
-  if (!error_) error_ = Error::at(arena_, token ? token->span : kCallSite, arena_.copy_text(message));
+  if (!failed()) failure_.reject(Error::at(arena_, token ? token->span : kCallSite, arena_.copy_text(message)));
   return false;
 }
 
-bool Parser::error_here(Str message) {
-  if (error_) return false;
+// At the end of a group, an error points at the group (its closing delimiter); at the end of
+// the whole input, at the derive's call site.
+const Token* Parser::error_token() const {
   const Cursor& c = scope();
-  // At the end of a group, point at the group (its closing delimiter); at the end of the whole
-  // input, at the derive's call site.
-  const Token* at = c.eof() ? (scopes_.size() > 1 ? c.end : nullptr) : c.pos;
-  if (c.eof() && message.substr(0, 8) == "expected")
-    return error_at(at, arena_.concat({"unexpected end of input, ", message}));
-  return error_at(at, message);
+  return c.eof() ? (scopes_.size() > 1 ? c.end : nullptr) : c.pos;
+}
+
+bool Parser::error_here(Str message) {
+  if (failed()) return false;
+  return error_at(error_token(), message);
 }
 
 bool Parser::error_expected(Str what) {
   if (failed()) return false;
-  return error_here(arena_.concat({"expected ", what}));
+  Str prefix = scope().eof() ? "unexpected end of input, expected " : "expected ";
+  return error_at(error_token(), arena_.concat({prefix, what}));
 }
 
 bool Parser::enter_nesting(Str what) {
@@ -153,24 +156,19 @@ bool Parser::enter_nesting(Str what) {
   return error_here(arena_.concat({what, " nested too deeply"}));
 }
 
-const Node* parse_all(Arena& arena, Cursor input, bool (*rule)(Parser&), Error* error) {
-  Parser p(arena, input);
+const Node* parse_all(Arena& arena, Cursor input, bool (*rule)(Parser&), Failure& failure) {
+  Parser p(arena, input, failure);
   // A wrapper node collects what the rule appends; it is dropped again.
   p.start(NodeKind::TokenTrees);
   bool ok = rule(p) && (p.at_end() || p.error_here("unexpected token"));
   const Node* wrapper = p.finish();
   if (ok && wrapper->count == 1 && wrapper->children[0].node) return wrapper->children[0].node;
-  if (ok) p.error_here("expected one syntax node");
-  *error = p.take_error();
+  if (ok) p.error_expected("one syntax node");
   return nullptr;
 }
 
-const Node* parse_derive_input(Arena& arena, Cursor input, Error* error) {
-  return parse_all(arena, input, parse_item, error);
-}
-
-const Node* parse_where_predicate_tokens(Arena& arena, Cursor input, Error* error) {
-  return parse_all(arena, input, parse_where_predicate, error);
+const Node* parse_derive_input(Arena& arena, Cursor input, Failure& failure) {
+  return parse_all(arena, input, parse_item, failure);
 }
 
 namespace {

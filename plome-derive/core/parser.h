@@ -1,12 +1,13 @@
 // The parser: recursive descent over one level of token trees at a time, building the syntax
 // tree of syntax.h. Each grammar rule is a short function `bool parse_x(Parser&)` that appends
 // the node it parsed to the node being built and returns false on the first error, which the
-// Parser keeps. The rules live one file per syntax area (parse_item.cc, parse_attr.cc,
+// Parser records in the invocation's Failure. The rules live one file per syntax area (parse_item.cc, parse_attr.cc,
 // parse_generics.cc, parse_path.cc, parse_type.cc, parse_expr.cc, parse_stmt.cc, parse_pat.cc).
 #pragma once
 
 #include "cursor.h"
 #include "error.h"
+#include "failure.h"
 #include "opt.h"
 #include "str.h"
 #include "syntax.h"
@@ -21,7 +22,8 @@ constexpr int kMaxNesting = 1536;
 
 class Parser {
  public:
-  Parser(Arena& arena, Cursor input);
+  // A parse error is recorded in `failure` as a rejection: the first one wins.
+  Parser(Arena& arena, Cursor input, Failure& failure);
 
   Arena& arena() { return arena_; }
 
@@ -75,16 +77,13 @@ class Parser {
 
   // ---- Errors ----
   // Records the error (the first one wins) and returns false, so that rules can
-  // `return p.error_here("expected type");`. The message is copied only when it is recorded,
-  // so that the many call sites pass a pointer and a length and build no string.
+  // `return p.error_expected("type");`. The message is copied only when it is recorded, so
+  // that the many call sites pass a pointer and a length and build no string.
   bool error_at(const Token* token, Str message);
   bool error_here(Str message);
-  // error_here("expected <what>").
+  // "expected <what>" here; at the end of the tokens, "unexpected end of input, expected <what>".
   bool error_expected(Str what);
-  bool failed() const { return error_.has_value(); }
-  const Opt<Error>& error() const { return error_; }
-  // The recorded error, moved out of the parser.
-  Error take_error() { return move(*error_); }
+  bool failed() const { return failure_.failed(); }
 
   // ---- Nesting ----
   bool enter_nesting(Str what);
@@ -94,10 +93,12 @@ class Parser {
   Cursor& scope() { return scopes_.back(); }
 
  private:
+  const Token* error_token() const;
+
   Arena& arena_;
   TreeBuilder tree_;
   Vec<Cursor> scopes_;
-  Opt<Error> error_;
+  Failure& failure_;
   int nesting_ = 0;
 };
 
@@ -152,11 +153,10 @@ bool parse_stmt(Parser& p);                 // one statement inside a block
 bool parse_pattern(Parser& p);              // Pat, `|` alternatives included
 bool parse_pattern_no_top_alt(Parser& p);   // Pat without top-level `|` (closure parameters)
 
-// Parses the whole stream with one rule, which must use up every token and make one node.
-const Node* parse_all(Arena& arena, Cursor input, bool (*rule)(Parser&), Error* error);
-// Parses the whole stream as one derive input. On failure returns nullptr and sets *error.
-const Node* parse_derive_input(Arena& arena, Cursor input, Error* error);
-// Parses the whole stream as one where predicate (used for the predicates the derive writes).
-const Node* parse_where_predicate_tokens(Arena& arena, Cursor input, Error* error);
+// Parses the whole stream with one rule, which must use up every token and make one node. On
+// failure returns nullptr, the parse error recorded in `failure`.
+[[nodiscard]] const Node* parse_all(Arena& arena, Cursor input, bool (*rule)(Parser&), Failure& failure);
+// Parses the whole stream as one derive input.
+[[nodiscard]] const Node* parse_derive_input(Arena& arena, Cursor input, Failure& failure);
 
 }  // namespace plome

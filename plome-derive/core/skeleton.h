@@ -1,12 +1,10 @@
 // The pieces of the impl that the three output forms share: the header, the head of the where
 // clause, the item's type with its arguments, `#[inline]`, the signatures that are alike in
-// every form, and the `::core` paths. Each function is a straight run of builder calls.
+// every form, and the `::core` paths. Each function writes the Rust shown above it.
 #pragma once
 
 #include "analysis.h"
-#include "str.h"
 #include "token_builder.h"
-#include "vec.h"
 
 namespace plome {
 
@@ -47,18 +45,11 @@ void emit_make_signature_from(TokenBuilder& out);
 
 // `#[inline] fn transform_mut<F>(&{LT} mut self, f: F)
 //  where F: 'static + for<{LT2}> FnOnce(&{LT2} mut Self::Output)`,
-// with `F` renamed when the item has a type parameter of that name (transform_mut_param_name).
+// the closure type named as the analysis chose.
 void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out);
 
 // `{ let y = unsafe { &mut *(self as *mut Self as *mut Self::Output) }; f(y) }`
 void emit_transform_mut_cast_body(TokenBuilder& out);
-
-// The name of the closure type parameter of `transform_mut`. The method sits inside an impl
-// that declares the item's type and const parameters, and a method may not redeclare one of
-// them, so the name is `F` unless a parameter is called `F`; then the first of `_F`, `__F`, ...
-// that none of them bears.
-Str transform_mut_param_name(Arena& arena, const TypeParamSet& type_params,
-                                          const NameSet& const_params);
 
 // `::core::mem::transmute`. The leading `::` and `core` resolve at the mixed site: with the
 // caller's span, an edition-2015 crate would look for `core` in its own crate root.
@@ -66,8 +57,5 @@ void emit_transmute_path(TokenBuilder& out);
 
 // `::core::mem::transmute::<Self::Output, Self>(from)`: the body of `make`.
 void emit_transmute_from_output(TokenBuilder& out);
-
-// Appends tokens that another builder made, groups included.
-void append_tokens(const Vec<Token>& tokens, TokenBuilder& out);
 
 }  // namespace plome

@@ -39,64 +39,25 @@ VariantView make_variant(Arena& arena, const Token* prefix, const Token* name, c
   return variant;
 }
 
-// `ref mut __binding_0`, `__binding_0`, ...
-void append_binding(const Binding& binding, TokenBuilder& out) {
-  switch (binding.style) {
-    case BindingStyle::ByValue: break;
-    case BindingStyle::Mut: out.ident("mut"); break;
-    case BindingStyle::Ref: out.ident("ref"); break;
-    case BindingStyle::RefMut:
-      out.ident("ref");
-      out.ident("mut");
-      break;
-  }
-  out.ident(binding.name, binding.span);
-}
-
 }  // namespace
 
-Opt<StructureView> build_structure(Arena& arena, const Node& item, Str* error) {
-  if (item.is(NodeKind::UnionItem)) {
-    *error = "unexpected unsupported untagged union";
-    return kNone;
-  }
-  StructureView view(arena);
+bool build_structure(Arena& arena, const Node& item, StructureView* view, Failure& failure) {
+  if (item.is(NodeKind::UnionItem))
+    return failure.panic(
+        "the structure walker could not build its view of the item: Error(\"unexpected unsupported untagged union\")");
   const Token* name = item_name(item);
   if (const Node* variants = item_variants(item)) {
     for (const Node& variant : children_of(*variants, NodeKind::Variant))
-      view.variants.push_back(make_variant(arena, name, variant_name(variant), variant_fields(variant)));
+      view->variants.push_back(make_variant(arena, name, variant_name(variant), variant_fields(variant)));
   } else {
-    view.variants.push_back(make_variant(arena, nullptr, name, item_fields(item)));
+    view->variants.push_back(make_variant(arena, nullptr, name, item_fields(item)));
   }
-  return view;
+  return true;
 }
 
 void bind_all(StructureView& view, BindingStyle style) {
   for (VariantView& variant : view.variants)
     for (Binding& binding : variant.bindings) binding.style = style;
 }
-
-// Foo { name: __binding_0, }    Foo(__binding_0,)    E::V
-void append_pattern(const VariantView& variant, TokenBuilder& out) {
-  if (variant.prefix) {
-    out.token(*variant.prefix);
-    out.punct("::");
-  }
-  out.token(*variant.name);
-  if (variant.shape == FieldsShape::Unit) return;
-  bool named = variant.shape == FieldsShape::Named;
-  out.open(named ? Delimiter::Brace : Delimiter::Paren);
-  for (const Binding& binding : variant.bindings) {
-    if (named) {
-      out.token(*field_name(*binding.field));
-      out.punct(":");
-    }
-    append_binding(binding, out);
-    out.punct(",");
-  }
-  out.close();
-}
-
-const Node& field_type(const Node& field) { return declared_type(field); }
 
 }  // namespace plome

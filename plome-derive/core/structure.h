@@ -1,12 +1,10 @@
-// The structure walker: the view of a struct or enum as variants with one binding per field,
-// and the match pattern that binds a variant's fields.
+// The structure walker: the view of a struct or enum as variants with one binding per field.
 #pragma once
 
 #include "arena.h"
-#include "opt.h"
+#include "failure.h"
 #include "str.h"
 #include "syntax.h"
-#include "token_builder.h"
 #include "vec.h"
 
 namespace plome {
@@ -36,18 +34,12 @@ struct StructureView {
   Vec<VariantView> variants;
 };
 
-// Builds the view of a StructItem or EnumItem; every binding binds by `ref`. A union is
-// refused: the result is empty and *error is "unexpected unsupported untagged union".
-Opt<StructureView> build_structure(Arena& arena, const Node& item, Str* error);
+// Builds the view of a StructItem or EnumItem into *view; every binding binds by `ref`. A union
+// is refused, and the invocation stops with a panic that ends in
+// `Error("unexpected unsupported untagged union")`.
+[[nodiscard]] bool build_structure(Arena& arena, const Node& item, StructureView* view, Failure& failure);
 
 // Sets the style of every binding of the view.
 void bind_all(StructureView& view, BindingStyle style);
-
-// Appends the pattern that binds the variant's fields:
-// `Name { field: __binding_0, }`, `Name(__binding_0,)`, `Name`, with `Prefix::` for an enum.
-void append_pattern(const VariantView& variant, TokenBuilder& out);
-
-// The declared type of a field (the Type node of a NamedField or TupleField).
-const Node& field_type(const Node& field);
 
 }  // namespace plome

@@ -65,7 +65,7 @@ const Token* field_name(const Node& field) {
 }
 
 // The type is the field's last child: attributes and visibility come before it.
-const Node& declared_type(const Node& field) { return *field.children[field.count - 1].node; }
+const Node& field_type(const Node& field) { return *field.children[field.count - 1].node; }
 
 // ---- Attributes ----
 

@@ -75,7 +75,7 @@ const Node* variant_fields(const Node& variant);  // NamedFields or TupleFields,
 // The name of a NamedField; nullptr for a TupleField.
 const Token* field_name(const Node& field);
 // The declared type of a NamedField or TupleField.
-const Node& declared_type(const Node& field);
+const Node& field_type(const Node& field);
 
 // ---- Attributes ----
 enum class AttrStyle : uint8_t { Outer, Inner };

@@ -96,6 +96,27 @@ void TokenBuilder::append(const Node& node) {
   if (tokens_.size() > before && tokens_.back().is_punct()) tokens_.back().spacing = Spacing::Alone;
 }
 
+void TokenBuilder::append_separated(const Vec<const Node*>& nodes, Str separator) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (i > 0) punct(separator);
+    append(*nodes[i]);
+  }
+}
+
+void TokenBuilder::append_separated(const Vec<const Token*>& tokens, Str separator) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (i > 0) punct(separator);
+    token(*tokens[i]);
+  }
+}
+
+void TokenBuilder::append_terminated(const Vec<const Node*>& nodes, Str terminator) {
+  for (const Node* node : nodes) {
+    append(*node);
+    punct(terminator);
+  }
+}
+
 void TokenBuilder::append_tree(const Node& node) {
   for (const Element& e : node) {
     if (e.token)

@@ -26,9 +26,9 @@ bool same_token(const Token& a, const Token& b) {
 
 std::string round_trip_mismatch(const TokenBuffer& input, Rule rule) {
   Arena arena;
-  Error error(arena);
-  const Node* node = parse_all(arena, Cursor::over(input), rule, &error);
-  if (!node) return "parse error: " + std::string(error.messages[0].text);
+  Failure failure(arena);
+  const Node* node = parse_all(arena, Cursor::over(input), rule, failure);
+  if (!node) return "parse error: " + std::string(failure.rejection().messages[0].text);
   TokenBuilder out(arena);
   out.append(*node);
   const auto& want = input.tokens();

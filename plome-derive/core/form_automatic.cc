@@ -30,7 +30,7 @@ void emit_automatic(const Analysis& analysis, TokenBuilder& out) {
   out.punct("*");
   out.ident("const");
   out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   emit_self_output(out);
   out.punct("=");
   out.punct("&");

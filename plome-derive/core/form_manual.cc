@@ -80,7 +80,7 @@ const Node* plomeable_predicate(Arena& arena, const Analysis& analysis, FieldTyp
   tokens.punct("::");
   tokens.ident("Plomeable");
   tokens.punct("<");
-  tokens.lifetime(analysis.lt.text, analysis.lt.span);
+  tokens.lifetime(analysis.lt.text);
   tokens.punct(",");
   tokens.ident("Output");
   tokens.punct("=");
@@ -114,7 +114,7 @@ void emit_plomeable_check(const Analysis& analysis, FieldTypes types, const Bind
   out.ident("__plome_derive_require_plomeable");
   out.punct("::");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.punct(",");
   out.append(*types.static_ty);
   out.punct(",");
@@ -145,7 +145,7 @@ void emit_static_check(const Analysis& analysis, FieldTypes types, const Binding
   out.ident("__plome_derive_require_static");
   out.punct("::");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.punct(",");
   out.append(*types.static_ty);
   out.punct(">");
@@ -216,9 +216,9 @@ void emit_requirement_head(const Analysis& analysis, Str name, TokenBuilder& out
   out.ident("fn");
   out.ident(name);
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.punct(":");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.punct(",");
   out.ident("T");
   out.punct(":");
@@ -233,7 +233,7 @@ void emit_requirement_tail(const Analysis& analysis, TokenBuilder& out) {
   out.punct("*");
   out.ident("const");
   out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.ident("T");
   out.close();
   out.open(Delimiter::Brace);
@@ -248,7 +248,7 @@ void emit_require_plomeable(const Analysis& analysis, TokenBuilder& out) {
   out.punct("::");
   out.ident("Plomeable");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.punct(",");
   out.ident("Output");
   out.punct("=");
@@ -330,11 +330,11 @@ void emit_transform_body(const Analysis& analysis, const FieldDemands& demands, 
   out.punct("::");
   out.punct("<");
   out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.ident("Self");
   out.punct(",");
   out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   emit_self_output(out);
   out.punct(">");
   out.open(Delimiter::Paren);

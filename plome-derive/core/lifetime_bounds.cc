@@ -105,7 +105,7 @@ class Restater {
     auto it = lts.begin();
     if (!(it != lts.end()) || lifetime_name(*it) != lt_name_) return true;
     TokenBuilder copy(arena_);
-    copy.lifetime(lt_.text, lt_.span);
+    copy.lifetime(lt_.text);
     copy.punct(":");
     bool any = false;
     for (++it; it != lts.end(); ++it) {
@@ -161,7 +161,7 @@ class Restater {
     out.punct("<");
     bool first = true;
     if (with_lt2) {
-      out.lifetime(lt2_.text, lt2_.span);
+      out.lifetime(lt2_.text);
       first = false;
     }
     for (const Node* binder : {a, b}) {

@@ -5,7 +5,7 @@ namespace plome {
 namespace {
 
 // `'static`, written by the templates as a literal lifetime.
-constexpr LifetimeText kStaticLt{"'static", kCallSite};
+constexpr LifetimeText kStaticLt{"'static"};
 
 // `plome::Plomeable<{LT}`, the generic arguments left open for the caller.
 void emit_trait_path_open(const Analysis& analysis, TokenBuilder& out) {
@@ -13,7 +13,7 @@ void emit_trait_path_open(const Analysis& analysis, TokenBuilder& out) {
   out.punct("::");
   out.ident("Plomeable");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
 }
 
 // `, {TYPE_PARAM_NAMES}` without a comma after the last one.
@@ -31,7 +31,7 @@ void emit_impl_header(const Analysis& analysis, TokenBuilder& out) {
   out.ident("unsafe");
   out.ident("impl");
   out.punct("<");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.punct(",");
   for (size_t i = 0; i < analysis.impl_params.size(); ++i) {
     if (i > 0) out.punct(",");
@@ -72,7 +72,7 @@ void emit_item_type_with_lt(const Analysis& analysis, LifetimeText lt, TokenBuil
   // {NAME}<{lt}, {TYPE_PARAM_NAMES}>
   out.token(*analysis.name);
   out.punct("<");
-  out.lifetime(lt.text, lt.span);
+  out.lifetime(lt.text);
   out.punct(",");
   emit_type_param_names(analysis, out);
   out.punct(">");
@@ -117,12 +117,12 @@ void emit_transform_signature_with_lt(const Analysis& analysis, TokenBuilder& ou
   out.ident("transform");
   out.open(Delimiter::Paren);
   out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.ident("self");
   out.close();
   out.punct("->");
   out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   emit_self_output(out);
 }
 
@@ -172,7 +172,7 @@ void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
   out.punct(">");
   out.open(Delimiter::Paren);
   out.punct("&");
-  out.lifetime(analysis.lt.text, analysis.lt.span);
+  out.lifetime(analysis.lt.text);
   out.ident("mut");
   out.ident("self");
   out.punct(",");
@@ -183,16 +183,16 @@ void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
   out.ident("where");
   out.ident(f_type);
   out.punct(":");
-  out.lifetime(kStaticLt.text, kStaticLt.span);
+  out.lifetime(kStaticLt.text);
   out.punct("+");
   out.ident("for");
   out.punct("<");
-  out.lifetime(analysis.lt2.text, analysis.lt2.span);
+  out.lifetime(analysis.lt2.text);
   out.punct(">");
   out.ident("FnOnce");
   out.open(Delimiter::Paren);
   out.punct("&");
-  out.lifetime(analysis.lt2.text, analysis.lt2.span);
+  out.lifetime(analysis.lt2.text);
   out.ident("mut");
   emit_self_output(out);
   out.close();

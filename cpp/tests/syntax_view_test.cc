@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "derive_input_fixture.h"
+#include "test_views.h"
 #include "walk.h"
 
 namespace plome {

@@ -69,11 +69,6 @@ const Node& declared_type(const Node& field) { return *field.children[field.coun
 
 // ---- Attributes ----
 
-AttrStyle attr_style(const Node& attr) {
-  const Token* second = direct_token(attr, 1);
-  return second && second->is_punct('!') ? AttrStyle::Inner : AttrStyle::Outer;
-}
-
 const Node& attr_path(const Node& attr) { return *attr.child(NodeKind::Path); }
 
 AttrArgs attr_args(const Node& attr) {
@@ -123,11 +118,6 @@ const Token* generic_param_name(const Node& param) {
 }
 
 const Node& lifetime_param_lifetime(const Node& param) { return *param.child(NodeKind::Lifetime); }
-
-const Node* generic_param_default(const Node& param) {
-  const Element* eq = find_punct(param, '=');
-  return eq && eq + 1 != param.end() ? eq[1].node : nullptr;
-}
 
 // `T: Clone = String` keeps `T: Clone`; `T: = String` and `T:` keep `T`, since a parameter
 // renders its colon only in front of bounds.

@@ -81,10 +81,8 @@ const Token* field_name(const Node& field);
 const Node& declared_type(const Node& field);
 
 // ---- Attributes ----
-enum class AttrStyle : uint8_t { Outer, Inner };
 enum class AttrArgs : uint8_t { None, List, NameValue };
 
-AttrStyle attr_style(const Node& attr);
 const Node& attr_path(const Node& attr);
 AttrArgs attr_args(const Node& attr);
 // True when the path has no leading `::`, one segment without generic arguments, and that
@@ -102,8 +100,6 @@ const Token* repr_packed(const Node& attr);
 const Token* generic_param_name(const Node& param);
 // The lifetime a LifetimeParam declares.
 const Node& lifetime_param_lifetime(const Node& param);
-// The default type or value of a TypeParam or ConstParam, or nullptr.
-const Node* generic_param_default(const Node& param);
 // A TypeParam as the impl declares it: attributes, identifier and (when there are any) `:` and
 // the bounds, without `=` and the default. Shares the parameter's children; no deep copy is
 // needed since nodes never change.

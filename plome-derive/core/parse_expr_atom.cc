@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "expr_grammar.h"
+#include "keywords.h"
 
 namespace plome {
 
@@ -243,7 +244,7 @@ bool parse_punct_started_expr(Parser& p, StructLiterals structs) {
 bool is_expr_keyword(Str word) {
   for (const WordRule& r : kWordRules)
     if (r.word == word) return true;
-  return word == "self" || word == "Self" || word == "super" || word == "crate";
+  return is_path_keyword(word);
 }
 
 }  // namespace

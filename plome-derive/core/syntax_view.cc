@@ -1,6 +1,6 @@
 #include "syntax_view.h"
 
-#include "parser.h"
+#include "keywords.h"
 
 namespace plome {
 
@@ -19,19 +19,9 @@ const Node* first_child_of(const Node& node, NodeKind a, NodeKind b) {
   return nullptr;
 }
 
-// Words that an identifier may not be: the strict keywords, the reserved ones and those of
-// later editions, and the lone underscore.
-bool is_keyword(Str word) {
-  static constexpr Str kReserved[] = {
-      "_",     "abstract", "async",   "await",  "become", "box",   "do",    "dyn",
-      "final", "macro",    "override", "priv",  "try",    "typeof", "unsized", "virtual",
-      "yield",
-  };
-  if (is_strict_keyword(word)) return true;
-  for (Str k : kReserved)
-    if (k == word) return true;
-  return false;
-}
+// Words that an identifier may not be: the keywords of every edition, the reserved ones and the
+// lone underscore.
+bool is_keyword(Str word) { return word == "_" || is_any_keyword(word); }
 
 }  // namespace
 

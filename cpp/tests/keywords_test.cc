@@ -23,13 +23,23 @@ TEST(KeywordsTest, ClassesAnswerTheQuestionsAsked) {
     bool strict, path, any;
   };
   const Case cases[] = {
-      {"struct", true, false, true},   {"continue", true, false, true}, {"as", true, false, true},
-      {"Self", true, true, true},      {"crate", true, true, true},     {"async", false, false, true},
-      {"override", false, false, true}, {"do", false, false, true},
+      {"struct", true, false, true},
+      {"continue", true, false, true},
+      {"as", true, false, true},
+      {"Self", true, true, true},
+      {"crate", true, true, true},
+      {"async", false, false, true},
+      {"override", false, false, true},
+      {"do", false, false, true},
       // Identifiers: weak keywords, other cases and lengths, raw forms, the underscore.
-      {"union", false, false, false},  {"macro_rules", false, false, false},
-      {"SELF", false, false, false},   {"r#type", false, false, false},  {"structs", false, false, false},
-      {"continues", false, false, false}, {"a", false, false, false},   {"_", false, false, false},
+      {"union", false, false, false},
+      {"macro_rules", false, false, false},
+      {"SELF", false, false, false},
+      {"r#type", false, false, false},
+      {"structs", false, false, false},
+      {"continues", false, false, false},
+      {"a", false, false, false},
+      {"_", false, false, false},
       {"", false, false, false},
   };
   for (const Case& c : cases) {

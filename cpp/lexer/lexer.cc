@@ -2,6 +2,7 @@
 
 #include "char_class.h"
 #include "doc_literal.h"
+#include "keywords.h"
 #include "literal_scanner.h"
 #include "source_text.h"
 #include "token_buffer_builder.h"
@@ -30,9 +31,7 @@ std::optional<Delimiter> closing_delimiter(char32_t c) {
 }
 
 // Path keywords and `_` have no raw form.
-bool can_be_raw(std::string_view word) {
-  return word != "_" && word != "self" && word != "Self" && word != "super" && word != "crate";
-}
+bool can_be_raw(std::string_view word) { return word != "_" && !is_path_keyword(word); }
 
 // A character as the compiler quotes it in a message: printable ASCII as itself, the rest
 // escaped (`\t`, `\u{2192}`).

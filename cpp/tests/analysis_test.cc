@@ -353,8 +353,6 @@ TEST(AnalysisTest, CopiedNamesKeepTheirInputSpans) {
   ASSERT_EQ(bound.size(), 4u);  // U : ' static
   EXPECT_EQ(bound[0].span, span_of(*input, "U"));
   for (size_t i = 1; i < bound.size(); ++i) EXPECT_EQ(bound[i].span, kCallSite) << i;
-  EXPECT_EQ(a.lt.span, kCallSite);
-  EXPECT_EQ(a.lt2.span, kCallSite);
 }
 
 TEST(AnalysisTest, StructureViewBindsByValue) {

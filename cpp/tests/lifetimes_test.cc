@@ -59,12 +59,13 @@ TEST(ReplaceLifetimeTest, ReplacesTheNamedLifetimeEverywhere) {
   EXPECT_EQ(replaced_text("Foo<'a, &'a u8>", "'__plome"), "Foo < '__plome , & '__plome u8 >");
 }
 
-// The replacement carries the given span; every other token keeps the one it had.
+// The replacement is new call-site tokens, not the replaced lifetime's; every other token keeps
+// the span it had.
 TEST(ReplaceLifetimeTest, SpansOfTheResult) {
   std::unique_ptr<ParsedInput> input = parse_field_type("&'a T");
   const Node* ty = first_field_type(*input);
   ASSERT_TRUE(ty) << input->error;
-  const Node* result = replace_lifetime(input->arena, "a", *ty, LifetimeText{"'x", input_span(77)});
+  const Node* result = replace_lifetime(input->arena, "a", *ty, LifetimeText{"'x"});
   TokenBuilder before(input->arena), after(input->arena);
   before.append(*ty);
   after.append(*result);
@@ -75,7 +76,8 @@ TEST(ReplaceLifetimeTest, SpansOfTheResult) {
   EXPECT_EQ(a[3].span, b[3].span);
   EXPECT_EQ(a[3].source, b[3].source);
   for (size_t i : {1, 2}) {
-    EXPECT_EQ(a[i].span, input_span(77));
+    EXPECT_NE(b[i].span, kCallSite);
+    EXPECT_EQ(a[i].span, kCallSite);
     EXPECT_EQ(a[i].source, kNoSource);
   }
   EXPECT_TRUE(a[1].is_punct('\''));
@@ -104,7 +106,7 @@ TEST(LifetimeToolsTest, MadeLifetimes) {
   text = "overwritten";
   EXPECT_EQ(lt.text, "'__plome");
   TokenBuilder out(arena);
-  out.lifetime(lt.text, lt.span);
+  out.lifetime(lt.text);
   ASSERT_EQ(out.tokens().size(), 2u);
   EXPECT_EQ(out.tokens()[1].text, "__plome");
 }

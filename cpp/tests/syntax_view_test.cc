@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "derive_input_fixture.h"
+#include "test_views.h"
 #include "walk.h"
 
 namespace plome {
@@ -99,6 +100,19 @@ TEST(SyntaxViewTest, ItemsVariantsAndFields) {
   EXPECT_FALSE(item_fields(*unit->item));
   EXPECT_FALSE(item_generics(*unit->item));
   EXPECT_TRUE(item_where_clause(*unit->item));
+}
+
+// An iterator taken from a range that is gone at once must still pick the right children: the
+// range here is a temporary that ends with the declaration of `it`.
+TEST(SyntaxViewTest, IteratorOutlivesItsRange) {
+  std::unique_ptr<ParsedInput> input = parse_input("struct S<'a, T, const N: usize, 'b, U>(T, U);");
+  ASSERT_TRUE(input->item) << input->error;
+  const Node& generics = *item_generics(*input->item);
+  NodeRange::Iterator it = children_of(generics, NodeKind::TypeParam).begin();
+  NodeRange::Iterator end = children_of(generics, NodeKind::TypeParam).end();
+  std::string names;
+  for (; it != end; ++it) names += std::string(generic_param_name(*it)->text) + " ";
+  EXPECT_EQ(names, "T U ");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "parser.h"
+#include "keywords.h"
 
 namespace plome::tools {
 namespace {

@@ -8,7 +8,7 @@
 namespace plome {
 
 // A position inside one level of a token stream: `pos` walks towards `end`, which is the Close
-// of the enclosing group or the end of the buffer. Trivially copyable.
+// of the enclosing group or the end of the stream. Trivially copyable.
 struct Cursor {
   const Token* pos = nullptr;
   const Token* end = nullptr;

@@ -14,26 +14,26 @@ using Checkpoint = TreeBuilder::Checkpoint;
 
 // How tightly an operator binds, weakest first (the language's precedence table).
 enum class ExprLevel : uint8_t {
-  kNone,     // not an operator
-  kAssign,   // = += -= ... (right to left)
-  kRange,    // .. ..= (no chaining)
-  kOr,       // ||
-  kAnd,      // &&
-  kCompare,  // == != < > <= >= (no chaining)
-  kBitOr,    // |
-  kBitXor,   // ^
-  kBitAnd,   // &
-  kShift,    // << >>
-  kSum,      // + -
-  kProduct,  // * / %
-  kCast,     // as
+  None,      // not an operator
+  Assign,    // = += -= ... (right to left)
+  Range,     // .. ..= (no chaining)
+  Or,        // ||
+  And,       // &&
+  Compare,   // == != < > <= >= (no chaining)
+  BitOr,     // |
+  BitXor,    // ^
+  BitAnd,    // &
+  Shift,     // << >>
+  Sum,       // + -
+  Product,   // * / %
+  Cast,      // as
 };
 
 constexpr ExprLevel tighter(ExprLevel level) { return static_cast<ExprLevel>(static_cast<uint8_t>(level) + 1); }
 
 // A condition or scrutinee (`if x == S {}`) may not hold a struct literal outside of groups:
 // the brace group after a path is the block.
-enum class StructLiterals : uint8_t { kAllowed, kForbidden };
+enum class StructLiterals : uint8_t { Allowed, Forbidden };
 
 // ---- Expressions (parse_expr.cc) ----
 // An operand whose operators bind at least as tightly as `min`; counts one level of nesting.
@@ -43,9 +43,9 @@ bool parse_operand_uncounted(Parser& p, ExprLevel min, StructLiterals structs);
 
 // How an expression in statement position ended.
 enum class StmtExprEnd : uint8_t {
-  kFailed,
-  kPlain,      // needs a `;` (or `,` in a match) unless it ends the block
-  kBlockLike,  // `if`, `match`, a loop, a block or `m! {}`: ends the statement by itself
+  Failed,
+  Plain,      // needs a `;` (or `,` in a match) unless it ends the block
+  BlockLike,  // `if`, `match`, a loop, a block or `m! {}`: ends the statement by itself
 };
 // The expression of an expression statement or of a match arm. A block-like expression ends
 // it (`{ a } - 1` is two statements) unless a method call, field or `?` follows.

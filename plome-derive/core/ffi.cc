@@ -25,7 +25,9 @@ static_assert(sizeof(size_t) == sizeof(void*));
 namespace plome {
 namespace {
 
-// Returns false when the records are not a balanced stream (the compiler never hands one over).
+// Returns false when the records are malformed: groups out of balance, a text outside the blob,
+// an unknown kind or flag, or more records than a span handle can number (the compiler never
+// hands such a stream over).
 bool read_input(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
                 Vec<Token>& tokens) {
   tokens.resize(count);

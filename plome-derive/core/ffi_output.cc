@@ -21,7 +21,7 @@ static_assert(PLOME_SPACING_ALONE == static_cast<int>(Spacing::Alone) &&
 namespace {
 
 // The output's text, written into room reserved for all of it: no token writes more than its
-// own text and a space. `finish` cuts the text to what was written: a call, not a destructor,
+// own text, a delimiter and a space. `finish` cuts the text to what was written: a call, not a destructor,
 // because the jump out of memory may pass the writer, and nothing it passes may need one run.
 class TextWriter {
  public:

@@ -14,7 +14,7 @@ class ReplaceLifetime : public Folder {
   ReplaceLifetime(Arena& arena, Str lt_ident, LifetimeText new_lt)
       : Folder(arena), lt_ident_(lt_ident), new_lt_(new_lt) {}
 
-  // The replacement is new tokens, so that it carries the given span and no input token's.
+  // The replacement is new tokens, so that it carries the call-site span and no input token's.
   const Node* fold_lifetime(const Node& lifetime) override {
     if (lifetime_name(lifetime) != lt_ident_) return &lifetime;
     Token* tokens = arena().make_array<Token>(2);
@@ -22,11 +22,9 @@ class ReplaceLifetime : public Folder {
     tokens[0].kind = TokenKind::Punct;
     tokens[0].text = "'";
     tokens[0].spacing = Spacing::Joint;
-    tokens[0].span = new_lt_.span;
     tokens[1] = Token{};
     tokens[1].kind = TokenKind::Ident;
     tokens[1].text = new_lt_.text.substr(1);
-    tokens[1].span = new_lt_.span;
     const Element children[] = {Element{&tokens[0], nullptr}, Element{&tokens[1], nullptr}};
     return make_node(arena(), NodeKind::Lifetime, children, 2);
   }
@@ -61,8 +59,8 @@ bool is_lifetime_text(Str text) {
   return true;
 }
 
-LifetimeText custom_lt(Arena& arena, Str text) { return LifetimeText{arena.copy_text(text), kCallSite}; }
+LifetimeText custom_lt(Arena& arena, Str text) { return LifetimeText{arena.copy_text(text)}; }
 
-LifetimeText static_lt() { return LifetimeText{"'static", kCallSite}; }
+LifetimeText static_lt() { return LifetimeText{"'static"}; }
 
 }  // namespace plome

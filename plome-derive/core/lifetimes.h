@@ -7,10 +7,10 @@
 
 namespace plome {
 
-// A lifetime as the derive writes it: its full text ("'plome") and its span.
+// A lifetime as the derive writes it: its full text ("'plome"). Every lifetime the derive makes
+// has the call-site span.
 struct LifetimeText {
   Str text;  // apostrophe included
-  Span span = kCallSite;
 };
 
 // A copy of `ty` in which every lifetime whose name (raw prefix removed) is `lt_ident` is
@@ -24,11 +24,11 @@ Str ignored_lifetime_ident();  // "_does_not_matter"
 // right after the apostrophe).
 bool is_lifetime_text(Str text);
 
-// A lifetime with the given full text and the call-site span. The text must pass
+// A lifetime with the given full text. The text must pass
 // is_lifetime_text; a caller that cannot know it does checks first.
 LifetimeText custom_lt(Arena& arena, Str text);
 
-// `'static` with the call-site span.
+// `'static`.
 LifetimeText static_lt();
 
 }  // namespace plome

@@ -34,59 +34,59 @@ class ChainDepth {
 };
 
 struct BinaryOp {
-  ExprLevel level = ExprLevel::kNone;
+  ExprLevel level = ExprLevel::None;
   uint8_t len = 0;  // the number of punctuation tokens
 };
 
 // `c` or its compound assignment `c=`: + += * *= ^ ^=
 BinaryOp arithmetic_op(const Parser& p, ExprLevel level) {
-  if (p.peek()->joint() && p.at_punct('=', 1)) return {ExprLevel::kAssign, 2};
+  if (p.peek()->joint() && p.at_punct('=', 1)) return {ExprLevel::Assign, 2};
   return {level, 1};
 }
 
 // < <= << <<=   > >= >> >>=
 BinaryOp angle_op(const Parser& p, char c) {
   const char shift[] = {c, c, '='};
-  if (p.at_op(Str(shift, 3))) return {ExprLevel::kAssign, 3};
-  if (p.at_op(Str(shift, 2))) return {ExprLevel::kShift, 2};
+  if (p.at_op(Str(shift, 3))) return {ExprLevel::Assign, 3};
+  if (p.at_op(Str(shift, 2))) return {ExprLevel::Shift, 2};
   const char compare[] = {c, '='};
-  if (p.at_op(Str(compare, 2))) return {ExprLevel::kCompare, 2};
-  return {ExprLevel::kCompare, 1};
+  if (p.at_op(Str(compare, 2))) return {ExprLevel::Compare, 2};
+  return {ExprLevel::Compare, 1};
 }
 
 // .. ..=   (`...` is no operator in expressions)
 BinaryOp range_op(const Parser& p) {
-  if (p.at_op("..=")) return {ExprLevel::kRange, 3};
+  if (p.at_op("..=")) return {ExprLevel::Range, 3};
   if (p.at_op("...") || !p.at_op("..")) return {};
-  return {ExprLevel::kRange, 2};
+  return {ExprLevel::Range, 2};
 }
 
-// The binary operator at the cursor, `as` included; level kNone when there is none.
+// The binary operator at the cursor, `as` included; level None when there is none.
 BinaryOp binary_op_at(const Parser& p) {
   const Token* t = p.peek();
-  if (t && t->is_ident("as")) return {ExprLevel::kCast, 1};
+  if (t && t->is_ident("as")) return {ExprLevel::Cast, 1};
   if (!t || !t->is_punct()) return {};
   switch (t->text[0]) {
     case '=':
-      if (p.at_op("==")) return {ExprLevel::kCompare, 2};
-      return p.at_op("=>") ? BinaryOp{} : BinaryOp{ExprLevel::kAssign, 1};
-    case '!': return p.at_op("!=") ? BinaryOp{ExprLevel::kCompare, 2} : BinaryOp{};
+      if (p.at_op("==")) return {ExprLevel::Compare, 2};
+      return p.at_op("=>") ? BinaryOp{} : BinaryOp{ExprLevel::Assign, 1};
+    case '!': return p.at_op("!=") ? BinaryOp{ExprLevel::Compare, 2} : BinaryOp{};
     case '<':
     case '>': return angle_op(p, t->text[0]);
-    case '&': return p.at_op("&&") ? BinaryOp{ExprLevel::kAnd, 2} : arithmetic_op(p, ExprLevel::kBitAnd);
-    case '|': return p.at_op("||") ? BinaryOp{ExprLevel::kOr, 2} : arithmetic_op(p, ExprLevel::kBitOr);
-    case '^': return arithmetic_op(p, ExprLevel::kBitXor);
-    case '+': return arithmetic_op(p, ExprLevel::kSum);
-    case '-': return p.at_op("->") ? BinaryOp{} : arithmetic_op(p, ExprLevel::kSum);
+    case '&': return p.at_op("&&") ? BinaryOp{ExprLevel::And, 2} : arithmetic_op(p, ExprLevel::BitAnd);
+    case '|': return p.at_op("||") ? BinaryOp{ExprLevel::Or, 2} : arithmetic_op(p, ExprLevel::BitOr);
+    case '^': return arithmetic_op(p, ExprLevel::BitXor);
+    case '+': return arithmetic_op(p, ExprLevel::Sum);
+    case '-': return p.at_op("->") ? BinaryOp{} : arithmetic_op(p, ExprLevel::Sum);
     case '*':
     case '/':
-    case '%': return arithmetic_op(p, ExprLevel::kProduct);
+    case '%': return arithmetic_op(p, ExprLevel::Product);
     case '.': return range_op(p);
   }
   return {};
 }
 
-bool is_non_associative(ExprLevel level) { return level == ExprLevel::kCompare || level == ExprLevel::kRange; }
+bool is_non_associative(ExprLevel level) { return level == ExprLevel::Compare || level == ExprLevel::Range; }
 
 // CastExpr: x as u8   (the type takes no `+`: `x as u8 + 1` adds)
 bool parse_cast_rest(Parser& p, Checkpoint lhs) {
@@ -102,7 +102,7 @@ bool parse_range_rest(Parser& p, Checkpoint lhs, BinaryOp op, StructLiterals str
   p.start_at(lhs, NodeKind::RangeExpr);
   p.bump_n(op.len);
   bool has_end = op.len == 3 || at_expr_start(p, structs);
-  if (has_end && !parse_operand_uncounted(p, tighter(ExprLevel::kRange), structs)) return false;
+  if (has_end && !parse_operand_uncounted(p, tighter(ExprLevel::Range), structs)) return false;
   p.finish();
   return true;
 }
@@ -111,8 +111,8 @@ bool parse_range_rest(Parser& p, Checkpoint lhs, BinaryOp op, StructLiterals str
 bool parse_binary_rhs(Parser& p, Checkpoint lhs, BinaryOp op, StructLiterals structs) {
   p.start_at(lhs, NodeKind::BinaryExpr);
   p.bump_n(op.len);
-  bool ok = op.level == ExprLevel::kAssign ? parse_operand(p, ExprLevel::kAssign, structs)
-                                           : parse_operand_uncounted(p, tighter(op.level), structs);
+  bool ok = op.level == ExprLevel::Assign ? parse_operand(p, ExprLevel::Assign, structs)
+                                          : parse_operand_uncounted(p, tighter(op.level), structs);
   if (!ok) return false;
   p.finish();
   return true;
@@ -122,15 +122,15 @@ bool parse_binary_rhs(Parser& p, Checkpoint lhs, BinaryOp op, StructLiterals str
 // tightly as `min`: a + b * c  x as u8 - 1  a..b  a = b = c
 bool parse_binary_rest(Parser& p, Checkpoint lhs, ExprLevel min, StructLiterals structs) {
   ChainDepth chain(p);
-  ExprLevel last = ExprLevel::kNone;
-  for (BinaryOp op = binary_op_at(p); op.level != ExprLevel::kNone && op.level >= min; op = binary_op_at(p)) {
+  ExprLevel last = ExprLevel::None;
+  for (BinaryOp op = binary_op_at(p); op.level != ExprLevel::None && op.level >= min; op = binary_op_at(p)) {
     if (op.level == last && is_non_associative(last))
-      return p.error_here(last == ExprLevel::kCompare ? "comparison operators cannot be chained"
+      return p.error_here(last == ExprLevel::Compare ? "comparison operators cannot be chained"
                                                       : "range operators cannot be chained");
     if (!chain.add()) return false;
-    bool ok = op.level == ExprLevel::kCast    ? parse_cast_rest(p, lhs)
-              : op.level == ExprLevel::kRange ? parse_range_rest(p, lhs, op, structs)
-                                              : parse_binary_rhs(p, lhs, op, structs);
+    bool ok = op.level == ExprLevel::Cast    ? parse_cast_rest(p, lhs)
+              : op.level == ExprLevel::Range ? parse_range_rest(p, lhs, op, structs)
+                                             : parse_binary_rhs(p, lhs, op, structs);
     if (!ok) return false;
     last = op.level;
   }
@@ -287,9 +287,9 @@ bool parse_prefix_expr(Parser& p, StructLiterals structs) {
 
 // A block-like expression at the start of a statement, with its outer attributes.
 bool parse_block_like_stmt_expr(Parser& p) {
-  if (!p.at_punct('#')) return parse_primary_expr(p, StructLiterals::kAllowed);
+  if (!p.at_punct('#')) return parse_primary_expr(p, StructLiterals::Allowed);
   p.start(NodeKind::AttrExpr);
-  if (!parse_outer_attrs(p) || !parse_primary_expr(p, StructLiterals::kAllowed)) return false;
+  if (!parse_outer_attrs(p) || !parse_primary_expr(p, StructLiterals::Allowed)) return false;
   p.finish();
   return true;
 }
@@ -297,13 +297,13 @@ bool parse_block_like_stmt_expr(Parser& p) {
 // ConstArg contents: 3  -1  { N + 1 }  true  N  ⟦$n⟧
 bool parse_const_arg_expr(Parser& p) {
   if (p.at_literal() || p.at_word("true") || p.at_word("false") || p.at_open(Delimiter::Brace) || at_none_group(p))
-    return parse_primary_expr(p, StructLiterals::kAllowed);
+    return parse_primary_expr(p, StructLiterals::Allowed);
   if (p.at_punct('-')) {
     if (!p.at_literal(1)) {
       p.bump();
       return p.error_expected("literal");
     }
-    return parse_unary_expr(p, StructLiterals::kAllowed);
+    return parse_unary_expr(p, StructLiterals::Allowed);
   }
   if (!at_path_start(p)) return p.error_expected("const argument");
   p.start(NodeKind::PathExpr);
@@ -324,21 +324,21 @@ bool parse_operand(Parser& p, ExprLevel min, StructLiterals structs) {
   return nesting && parse_operand_uncounted(p, min, structs);
 }
 
-bool parse_expr(Parser& p) { return parse_operand(p, ExprLevel::kAssign, StructLiterals::kAllowed); }
+bool parse_expr(Parser& p) { return parse_operand(p, ExprLevel::Assign, StructLiterals::Allowed); }
 
-bool parse_expr_no_struct(Parser& p) { return parse_operand(p, ExprLevel::kAssign, StructLiterals::kForbidden); }
+bool parse_expr_no_struct(Parser& p) { return parse_operand(p, ExprLevel::Assign, StructLiterals::Forbidden); }
 
 StmtExprEnd parse_stmt_expr(Parser& p) {
   if (!at_block_like(p, skip_outer_attrs(p, 0)))
-    return parse_operand_uncounted(p, ExprLevel::kAssign, StructLiterals::kAllowed) ? StmtExprEnd::kPlain
-                                                                                    : StmtExprEnd::kFailed;
+    return parse_operand_uncounted(p, ExprLevel::Assign, StructLiterals::Allowed) ? StmtExprEnd::Plain
+                                                                                  : StmtExprEnd::Failed;
   Checkpoint operand = p.checkpoint();
-  if (!parse_block_like_stmt_expr(p)) return StmtExprEnd::kFailed;
+  if (!parse_block_like_stmt_expr(p)) return StmtExprEnd::Failed;
   bool goes_on = p.at_punct('?') || (p.at_punct('.') && !p.at_op(".."));
-  if (!goes_on) return StmtExprEnd::kBlockLike;
+  if (!goes_on) return StmtExprEnd::BlockLike;
   bool ok =
-      parse_postfix_rest(p, operand) && parse_binary_rest(p, operand, ExprLevel::kAssign, StructLiterals::kAllowed);
-  return ok ? StmtExprEnd::kPlain : StmtExprEnd::kFailed;
+      parse_postfix_rest(p, operand) && parse_binary_rest(p, operand, ExprLevel::Assign, StructLiterals::Allowed);
+  return ok ? StmtExprEnd::Plain : StmtExprEnd::Failed;
 }
 
 // ConstArg: 3  -1  { N + 1 }  true  N   (a generic argument or a const parameter's default)

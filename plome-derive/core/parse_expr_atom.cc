@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "expr_grammar.h"
+#include "keywords.h"
 
 namespace plome {
 
@@ -62,7 +63,7 @@ bool parse_path_expr(Parser& p, StructLiterals structs) {
   bool qualified = p.at_punct('<');
   if (!parse_qself_path(p, PathStyle::Expr)) return false;
   if (!qualified && at_macro_bang(p)) return parse_macro_call_rest(p, at);
-  if (structs == StructLiterals::kAllowed && p.at_open(Delimiter::Brace)) return parse_struct_expr_rest(p, at);
+  if (structs == StructLiterals::Allowed && p.at_open(Delimiter::Brace)) return parse_struct_expr_rest(p, at);
   p.start_at(at, NodeKind::PathExpr);
   p.finish();
   return true;
@@ -122,7 +123,7 @@ bool parse_prefix_range_expr(Parser& p, StructLiterals structs) {
   bool inclusive = p.at_op("..=");
   p.bump_n(inclusive ? 3 : 2);
   bool has_end = inclusive || at_expr_start(p, structs);
-  if (has_end && !parse_operand(p, tighter(ExprLevel::kRange), structs)) return false;
+  if (has_end && !parse_operand(p, tighter(ExprLevel::Range), structs)) return false;
   p.finish();
   return true;
 }
@@ -165,7 +166,7 @@ bool parse_closure_expr(Parser& p, StructLiterals structs) {
   if (!parse_closure_params(p)) return false;
   if (p.at_op("->")) {
     if (!parse_return_type(p) || !parse_body_block(p)) return false;
-  } else if (!parse_operand(p, ExprLevel::kAssign, structs)) {
+  } else if (!parse_operand(p, ExprLevel::Assign, structs)) {
     return false;
   }
   p.finish();
@@ -243,7 +244,7 @@ bool parse_punct_started_expr(Parser& p, StructLiterals structs) {
 bool is_expr_keyword(Str word) {
   for (const WordRule& r : kWordRules)
     if (r.word == word) return true;
-  return word == "self" || word == "Self" || word == "super" || word == "crate";
+  return is_path_keyword(word);
 }
 
 }  // namespace
@@ -301,7 +302,7 @@ bool at_expr_start(const Parser& p, StructLiterals structs) {
   if (!t) return false;
   switch (t->kind) {
     case TokenKind::Literal: return true;
-    case TokenKind::Open: return !(t->delim == Delimiter::Brace && structs == StructLiterals::kForbidden);
+    case TokenKind::Open: return !(t->delim == Delimiter::Brace && structs == StructLiterals::Forbidden);
     case TokenKind::Ident: return !is_strict_keyword(t->text) || is_expr_keyword(t->text);
     case TokenKind::Punct:
       if (t->is_punct('.')) return p.at_op("..");

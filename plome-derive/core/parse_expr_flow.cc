@@ -24,7 +24,7 @@ bool parse_inner_attrs_opt(Parser& p) { return !(p.at_punct('#') && p.at_punct('
 bool parse_else_branch(Parser& p) {
   if (p.at_word("if")) {
     Nesting nesting(p, "expression");
-    return nesting && parse_if_expr(p, StructLiterals::kAllowed);
+    return nesting && parse_if_expr(p, StructLiterals::Allowed);
   }
   if (p.at_open(Delimiter::Brace)) return parse_block_expr(p);
   return p.error_expected("`{` or `if`");
@@ -47,8 +47,8 @@ bool parse_match_arm(Parser& p) {
   if (p.at_word("if") && !parse_match_guard(p)) return false;
   if (!p.expect_op("=>", "`=>`")) return false;
   StmtExprEnd end = parse_stmt_expr(p);
-  if (end == StmtExprEnd::kFailed) return false;
-  if (!p.eat_punct(',') && end == StmtExprEnd::kPlain && !p.at_end()) return p.error_expected("`,` or `}`");
+  if (end == StmtExprEnd::Failed) return false;
+  if (!p.eat_punct(',') && end == StmtExprEnd::Plain && !p.at_end()) return p.error_expected("`,` or `}`");
   p.finish();
   return true;
 }
@@ -155,7 +155,7 @@ bool parse_let_expr(Parser& p, StructLiterals structs) {
   p.start(NodeKind::LetExpr);
   p.bump();
   if (!parse_pattern(p) || !p.expect_punct('=', "`=`")) return false;
-  if (!parse_operand(p, ExprLevel::kCompare, structs)) return false;
+  if (!parse_operand(p, ExprLevel::Compare, structs)) return false;
   p.finish();
   return true;
 }
@@ -165,7 +165,7 @@ bool parse_break_expr(Parser& p, StructLiterals structs) {
   p.start(NodeKind::BreakExpr);
   p.bump();
   if (p.at_lifetime() && !p.parse_lifetime()) return false;
-  if (at_expr_start(p, structs) && !parse_operand(p, ExprLevel::kAssign, structs)) return false;
+  if (at_expr_start(p, structs) && !parse_operand(p, ExprLevel::Assign, structs)) return false;
   p.finish();
   return true;
 }
@@ -183,7 +183,7 @@ bool parse_continue_expr(Parser& p, StructLiterals) {
 bool parse_return_expr(Parser& p, StructLiterals structs) {
   p.start(NodeKind::ReturnExpr);
   p.bump();
-  if (at_expr_start(p, structs) && !parse_operand(p, ExprLevel::kAssign, structs)) return false;
+  if (at_expr_start(p, structs) && !parse_operand(p, ExprLevel::Assign, structs)) return false;
   p.finish();
   return true;
 }

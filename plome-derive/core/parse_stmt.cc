@@ -90,7 +90,7 @@ bool parse_let_stmt(Parser& p) {
   }
   // The initializer counts no level of its own: the enclosing block counted one.
   if (p.eat_punct('=')) {
-    if (!parse_operand_uncounted(p, ExprLevel::kAssign, StructLiterals::kAllowed)) return false;
+    if (!parse_operand_uncounted(p, ExprLevel::Assign, StructLiterals::Allowed)) return false;
     if (p.eat_word("else") && !parse_body_block(p)) return false;
   }
   if (!p.expect_punct(';', "`;`")) return false;
@@ -102,8 +102,8 @@ bool parse_let_stmt(Parser& p) {
 bool parse_expr_stmt(Parser& p) {
   p.start(NodeKind::ExprStmt);
   StmtExprEnd end = parse_stmt_expr(p);
-  if (end == StmtExprEnd::kFailed) return false;
-  if (!p.eat_punct(';') && end == StmtExprEnd::kPlain && !p.at_end()) return p.error_expected("`;`");
+  if (end == StmtExprEnd::Failed) return false;
+  if (!p.eat_punct(';') && end == StmtExprEnd::Plain && !p.at_end()) return p.error_expected("`;`");
   p.finish();
   return true;
 }

@@ -1,14 +1,11 @@
 // First-token sets and list shapes shared by the item, attribute, generics, path and type rules.
 #include "parse_support.h"
 
+#include "keywords.h"
+
 namespace plome {
 
 namespace {
-
-// The words that are keywords and yet begin a path: `self::a`, `super::a`, `crate::a`, `Self`.
-bool is_path_keyword(Str word) {
-  return word == "self" || word == "super" || word == "crate" || word == "Self";
-}
 
 // What may follow an element of a list in this group: the text after "expected ".
 const char* closing_text(Delimiter delim) {

@@ -171,36 +171,4 @@ const Node* parse_derive_input(Arena& arena, Cursor input, Failure& failure) {
   return parse_all(arena, input, parse_item, failure);
 }
 
-namespace {
-
-template <size_t N>
-bool one_of(Str w, const Str (&words)[N]) {
-  for (Str k : words)
-    if (k[0] == w[0] && k == w) return true;
-  return false;
-}
-
-}  // namespace
-
-bool is_strict_keyword(Str w) {
-  // Grouped by length, since every identifier the parser meets is tested: most words are
-  // rejected by their length or first letter before any comparison.
-  static constexpr Str kKeywords2[] = {"as", "fn", "if", "in"};
-  static constexpr Str kKeywords3[] = {"for", "let", "mod", "mut", "pub", "ref", "use"};
-  static constexpr Str kKeywords4[] = {"else", "enum", "impl", "loop", "move",
-                                                    "self", "Self", "true", "type"};
-  static constexpr Str kKeywords5[] = {"break", "const", "crate", "false", "match",
-                                                    "super", "trait", "where", "while"};
-  static constexpr Str kKeywords6[] = {"extern", "return", "static", "struct", "unsafe"};
-  switch (w.size()) {
-    case 2: return one_of(w, kKeywords2);
-    case 3: return one_of(w, kKeywords3);
-    case 4: return one_of(w, kKeywords4);
-    case 5: return one_of(w, kKeywords5);
-    case 6: return one_of(w, kKeywords6);
-    case 8: return w == "continue";
-    default: return false;
-  }
-}
-
 }  // namespace plome

@@ -116,9 +116,6 @@ class Nesting {
   bool ok_;
 };
 
-// True for the words that can never be an identifier in any edition (`struct`, `self`, ...).
-bool is_strict_keyword(Str word);
-
 // ---- Grammar rules shared between the syntax areas ----
 // Items (parse_item.cc)
 bool parse_item(Parser& p);            // StructItem | EnumItem | UnionItem

@@ -1,6 +1,6 @@
 #include "syntax_view.h"
 
-#include "parser.h"
+#include "keywords.h"
 
 namespace plome {
 
@@ -19,19 +19,9 @@ const Node* first_child_of(const Node& node, NodeKind a, NodeKind b) {
   return nullptr;
 }
 
-// Words that an identifier may not be: the strict keywords, the reserved ones and those of
-// later editions, and the lone underscore.
-bool is_keyword(Str word) {
-  static constexpr Str kReserved[] = {
-      "_",     "abstract", "async",   "await",  "become", "box",   "do",    "dyn",
-      "final", "macro",    "override", "priv",  "try",    "typeof", "unsized", "virtual",
-      "yield",
-  };
-  if (is_strict_keyword(word)) return true;
-  for (Str k : kReserved)
-    if (k == word) return true;
-  return false;
-}
+// Words that an identifier may not be: the keywords of every edition, the reserved ones and the
+// lone underscore.
+bool is_keyword(Str word) { return word == "_" || is_any_keyword(word); }
 
 }  // namespace
 
@@ -68,11 +58,6 @@ const Token* field_name(const Node& field) {
 const Node& field_type(const Node& field) { return *field.children[field.count - 1].node; }
 
 // ---- Attributes ----
-
-AttrStyle attr_style(const Node& attr) {
-  const Token* second = direct_token(attr, 1);
-  return second && second->is_punct('!') ? AttrStyle::Inner : AttrStyle::Outer;
-}
 
 const Node& attr_path(const Node& attr) { return *attr.child(NodeKind::Path); }
 
@@ -123,11 +108,6 @@ const Token* generic_param_name(const Node& param) {
 }
 
 const Node& lifetime_param_lifetime(const Node& param) { return *param.child(NodeKind::Lifetime); }
-
-const Node* generic_param_default(const Node& param) {
-  const Element* eq = find_punct(param, '=');
-  return eq && eq + 1 != param.end() ? eq[1].node : nullptr;
-}
 
 // `T: Clone = String` keeps `T: Clone`; `T: = String` and `T:` keep `T`, since a parameter
 // renders its colon only in front of bounds.

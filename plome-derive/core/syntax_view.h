@@ -13,12 +13,14 @@
 namespace plome {
 
 // The child nodes of a node, all of them or those of one kind, in order:
-// `for (const Node& attr : children_of(item, NodeKind::Attr))`.
+// `for (const Node& attr : children_of(item, NodeKind::Attr))`. An iterator carries its own copy
+// of what it selects, so that it stays valid after the range it came from is gone.
 class NodeRange {
  public:
   class Iterator {
    public:
-    Iterator(const Element* pos, const Element* end, const NodeRange& range) : pos_(pos), end_(end), range_(range) {
+    Iterator(const Element* pos, const Element* end, NodeKind kind, bool any)
+        : pos_(pos), end_(end), kind_(kind), any_(any) {
       skip();
     }
     const Node& operator*() const { return *pos_->node; }
@@ -30,12 +32,14 @@ class NodeRange {
     bool operator!=(const Iterator& other) const { return pos_ != other.pos_; }
 
    private:
+    bool selects(const Node* child) const { return child && (any_ || child->kind == kind_); }
     void skip() {
-      while (pos_ != end_ && !range_.selects(pos_->node)) ++pos_;
+      while (pos_ != end_ && !selects(pos_->node)) ++pos_;
     }
     const Element* pos_;
     const Element* end_;
-    const NodeRange& range_;
+    NodeKind kind_;
+    bool any_;
   };
 
   // Every child node.
@@ -43,12 +47,11 @@ class NodeRange {
   // The child nodes of one kind.
   NodeRange(const Node& node, NodeKind kind) : node_(node), kind_(kind), any_(false) {}
 
-  Iterator begin() const { return Iterator(node_.begin(), node_.end(), *this); }
-  Iterator end() const { return Iterator(node_.end(), node_.end(), *this); }
+  Iterator begin() const { return Iterator(node_.begin(), node_.end(), kind_, any_); }
+  Iterator end() const { return Iterator(node_.end(), node_.end(), kind_, any_); }
   bool empty() const { return !(begin() != end()); }
 
  private:
-  bool selects(const Node* child) const { return child && (any_ || child->kind == kind_); }
   const Node& node_;
   NodeKind kind_ = NodeKind::TokenTrees;
   bool any_;
@@ -78,10 +81,8 @@ const Token* field_name(const Node& field);
 const Node& field_type(const Node& field);
 
 // ---- Attributes ----
-enum class AttrStyle : uint8_t { Outer, Inner };
 enum class AttrArgs : uint8_t { None, List, NameValue };
 
-AttrStyle attr_style(const Node& attr);
 const Node& attr_path(const Node& attr);
 AttrArgs attr_args(const Node& attr);
 // True when the path has no leading `::`, one segment without generic arguments, and that
@@ -99,8 +100,6 @@ const Token* repr_packed(const Node& attr);
 const Token* generic_param_name(const Node& param);
 // The lifetime a LifetimeParam declares.
 const Node& lifetime_param_lifetime(const Node& param);
-// The default type or value of a TypeParam or ConstParam, or nullptr.
-const Node* generic_param_default(const Node& param);
 // A TypeParam as the impl declares it: attributes, identifier and (when there are any) `:` and
 // the bounds, without `=` and the default. Shares the parameter's children; no deep copy is
 // needed since nodes never change.

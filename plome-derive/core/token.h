@@ -45,7 +45,8 @@ constexpr uint32_t kNoSource = 0xFFFFFFFFu;
 
 struct Token {
   // Identifier text (a raw identifier keeps `r#`), the punctuation character, or the literal as
-  // written. Empty for Open and Close. The text lives as long as the buffer that holds the token.
+  // written. Empty for Open and Close. The text outlives the token: it lies in the input's text,
+  // in the arena or in a string literal.
   Str text;
   Span span = kCallSite;
   // Index of the input token this one is a copy of, or kNoSource for a token the system wrote.

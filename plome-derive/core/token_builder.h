@@ -28,7 +28,7 @@ class TokenBuilder {
   void punct(Str chars, Span span = kCallSite);
   // A lifetime from its full text ("'plome"): an apostrophe joint with the identifier.
   void lifetime(Str text, Span span = kCallSite);
-  void lifetime(LifetimeText lt) { lifetime(lt.text, lt.span); }
+  void lifetime(LifetimeText lt) { lifetime(lt.text); }
   // A string literal whose value is `value`.
   void string_literal(Str value, Span span = kCallSite);
   // `delim` around what `body()` writes: `out.group(Delimiter::Brace, [&] { out.ident("self"); });`

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ffi.h"
+#include "input_records.h"
 #include "lexer.h"
 #include "lib.h"
 
@@ -99,24 +100,14 @@ void core(benchmark::State& state, const Sample& sample) {
 // The C entry on flat records, as the proc macro calls it.
 void entry(benchmark::State& state, const Sample& sample) {
   lexer::LexResult lexed = lex_or_die(sample);
-  std::vector<PlomeInToken> records;
-  std::string text;
-  for (const Token& t : lexed.tokens.tokens()) {
-    PlomeInToken r{};
-    r.kind = static_cast<uint8_t>(t.kind);
-    r.flag = t.is_punct() ? static_cast<uint8_t>(t.spacing) : static_cast<uint8_t>(t.delim);
-    r.text_offset = static_cast<uint32_t>(text.size());
-    r.text_len = static_cast<uint32_t>(t.text.size());
-    text.append(t.text.data(), t.text.size());
-    records.push_back(r);
-  }
+  InputRecords in = input_records(lexed.tokens);
   for (auto _ : state) {
     PlomeOutput out;
-    plome_derive_expand(records.data(), records.size(), text.data(), text.size(), &out);
+    plome_derive_expand(in.records.data(), in.records.size(), in.text.data(), in.text.size(), &out);
     benchmark::DoNotOptimize(out.tokens);
     plome_output_free(&out);
   }
-  set_counters(state, records.size());
+  set_counters(state, in.records.size());
 }
 
 int register_all() {

@@ -11,6 +11,7 @@
 
 #include "ffi.h"
 #include "file_io.h"
+#include "input_records.h"
 #include "item_finder.h"
 #include "lexer.h"
 
@@ -34,19 +35,9 @@ size_t call_per_item(const std::string& path) {
     if (!item.derives_plomeable) continue;
     std::vector<uint32_t> origin;
     TokenBuffer input = tools::item_tokens(lexed.tokens, item, &origin);
-    std::vector<PlomeInToken> records;
-    std::string text;
-    for (const Token& t : input.tokens()) {
-      PlomeInToken r{};
-      r.kind = static_cast<uint8_t>(t.kind);
-      r.flag = t.is_punct() ? static_cast<uint8_t>(t.spacing) : static_cast<uint8_t>(t.delim);
-      r.text_offset = static_cast<uint32_t>(text.size());
-      r.text_len = static_cast<uint32_t>(t.text.size());
-      text.append(t.text.data(), t.text.size());
-      records.push_back(r);
-    }
+    InputRecords in = input_records(input);
     PlomeOutput out;
-    plome_derive_expand(records.data(), records.size(), text.data(), text.size(), &out);
+    plome_derive_expand(in.records.data(), in.records.size(), in.text.data(), in.text.size(), &out);
     if (out.status != PLOME_STATUS_TOKENS) std::fprintf(stderr, "%s: item %zu did not expand\n", path.c_str(), calls);
     plome_output_free(&out);
     ++calls;

@@ -9,6 +9,7 @@
 
 #include "ffi.h"
 #include "fuzz_check.h"
+#include "input_records.h"
 #include "lexer.h"
 #include "lib.h"
 #include "parser.h"
@@ -19,25 +20,6 @@ namespace {
 using namespace plome;
 
 constexpr std::string_view kUnionPanicEnd = "Error(\"unexpected unsupported untagged union\")";
-
-struct Records {
-  std::vector<PlomeInToken> tokens;
-  std::string text;
-};
-
-Records records_of(const TokenBuffer& buffer) {
-  Records r;
-  for (const Token& t : buffer.tokens()) {
-    PlomeInToken rec{};
-    rec.kind = static_cast<uint8_t>(t.kind);
-    rec.flag = t.is_punct() ? static_cast<uint8_t>(t.spacing) : static_cast<uint8_t>(t.delim);
-    rec.text_offset = static_cast<uint32_t>(r.text.size());
-    rec.text_len = static_cast<uint32_t>(t.text.size());
-    r.text.append(t.text.data(), t.text.size());
-    r.tokens.push_back(rec);
-  }
-  return r;
-}
 
 void check_output(const PlomeOutput& out, size_t input_count) {
   int depth = 0;
@@ -78,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!item) return 0;
     is_union = item->is(NodeKind::UnionItem);
   }
-  Records in = records_of(lexed.tokens);
+  InputRecords in = input_records(lexed.tokens);
   PlomeOutput out;
-  plome_derive_expand(in.tokens.data(), in.tokens.size(), in.text.data(), in.text.size(), &out);
+  plome_derive_expand(in.records.data(), in.records.size(), in.text.data(), in.text.size(), &out);
   if (out.status == PLOME_STATUS_PANIC) {
     std::string_view message(out.message, out.message_len);
     if (!is_union || !ends_with(message, kUnionPanicEnd))
@@ -88,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(is_union && ends_with(message, kUnionPanicEnd));
   } else {
     FUZZ_CHECK(out.status == PLOME_STATUS_TOKENS && !is_union);
-    check_output(out, in.tokens.size());
+    check_output(out, in.records.size());
     check_printed(lexed.tokens);
   }
   plome_output_free(&out);

@@ -6,32 +6,7 @@
 
 namespace plome::testing {
 
-BoundaryInput boundary_input(const TokenBuffer& input) {
-  BoundaryInput out;
-  for (const Token& t : input.tokens()) {
-    PlomeInToken r{};
-    r.text_offset = static_cast<uint32_t>(out.text.size());
-    r.text_len = static_cast<uint32_t>(t.text.size());
-    out.text.append(t.text.data(), t.text.size());
-    switch (t.kind) {
-      case TokenKind::Ident: r.kind = PLOME_IDENT; break;
-      case TokenKind::Literal: r.kind = PLOME_LITERAL; break;
-      case TokenKind::Punct:
-        r.kind = PLOME_PUNCT;
-        r.flag = t.joint() ? PLOME_SPACING_JOINT : PLOME_SPACING_ALONE;
-        break;
-      case TokenKind::Open:
-        r.kind = PLOME_OPEN;
-        r.flag = static_cast<uint8_t>(t.delim);
-        break;
-      case TokenKind::Close: r.kind = PLOME_CLOSE; break;
-    }
-    out.records.push_back(r);
-  }
-  return out;
-}
-
-BoundaryOutput expand_at_boundary(const TokenBuffer& input) { return expand_at_boundary(input, boundary_input(input)); }
+BoundaryOutput expand_at_boundary(const TokenBuffer& input) { return expand_at_boundary(input, input_records(input)); }
 
 namespace {
 
@@ -113,7 +88,7 @@ void read_records(const TokenBuffer& input, const PlomeOutToken* records, size_t
   }
 }
 
-BoundaryOutput expand_at_boundary(const TokenBuffer& input, const BoundaryInput& records) {
+BoundaryOutput expand_at_boundary(const TokenBuffer& input, const InputRecords& records) {
   PlomeOutput raw;
   plome_derive_expand(records.records.data(), records.records.size(), records.text.data(), records.text.size(),
                       &raw);

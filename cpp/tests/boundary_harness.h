@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "ffi.h"
+#include "input_records.h"
 #include "token_buffer.h"
 #include "token_span.h"
 
 namespace plome::testing {
-
-// The records and the text blob the Rust side hands over for `input`.
-struct BoundaryInput {
-  std::vector<PlomeInToken> records;
-  std::string text;
-};
-BoundaryInput boundary_input(const TokenBuffer& input);
 
 // What the boundary answered, read back as the Rust side reads it: copies become the input
 // token they copy (with the span the record gives), new tokens get their texts back, and text
@@ -38,7 +32,7 @@ void read_records(const TokenBuffer& input, const PlomeOutToken* records, size_t
 // Runs the derive through the boundary on the records of `input`.
 BoundaryOutput expand_at_boundary(const TokenBuffer& input);
 // The same on records made by hand.
-BoundaryOutput expand_at_boundary(const TokenBuffer& input, const BoundaryInput& records);
+BoundaryOutput expand_at_boundary(const TokenBuffer& input, const InputRecords& records);
 
 // One token as a line of text that includes everything the compiler sees of it: kind, text,
 // spacing, delimiter and span handle; a copy of an input identifier or literal is marked.

@@ -17,7 +17,6 @@
 namespace plome {
 namespace {
 
-using testing::BoundaryInput;
 using testing::BoundaryOutput;
 using testing::describe;
 using testing::expand_at_boundary;
@@ -194,7 +193,7 @@ TEST(BoundaryTest, EqualIdentifierTextsShareOneSymbol) {
   source += " }";
   lexer::LexResult lexed = lex_ok(source);
   PlomeOutput raw;
-  BoundaryInput in = testing::boundary_input(lexed.tokens);
+  InputRecords in = input_records(lexed.tokens);
   plome_derive_expand(in.records.data(), in.records.size(), in.text.data(), in.text.size(), &raw);
   ASSERT_EQ(raw.status, PLOME_STATUS_TOKENS);
   std::map<std::string, uint32_t> symbol_of;
@@ -225,7 +224,7 @@ TEST(BoundaryTest, UnionIsAPanicStatusWithTheWalkersMessage) {
 
 TEST(BoundaryTest, MalformedRecordsArePanicStatuses) {
   lexer::LexResult lexed = lex_ok("struct S { x: [u8; 2] }");
-  const BoundaryInput good = testing::boundary_input(lexed.tokens);
+  const InputRecords good = input_records(lexed.tokens);
   ASSERT_EQ(expand_at_boundary(lexed.tokens, good).status, PLOME_STATUS_TOKENS);
   // Record 4 is the colon, record 5 opens the brackets and record 9 closes them.
   ASSERT_EQ(good.records[4].kind, PLOME_PUNCT);
@@ -233,21 +232,21 @@ TEST(BoundaryTest, MalformedRecordsArePanicStatuses) {
   ASSERT_EQ(good.records[9].kind, PLOME_CLOSE);
   struct Case {
     const char* name;
-    void (*spoil)(BoundaryInput&);
+    void (*spoil)(InputRecords&);
   } cases[] = {
-      {"a group never closed", [](BoundaryInput& in) { in.records.erase(in.records.begin() + 9); }},
-      {"a close without its open", [](BoundaryInput& in) { in.records.erase(in.records.begin() + 5); }},
-      {"an unknown record kind", [](BoundaryInput& in) { in.records[1].kind = 9; }},
-      {"an out-only record kind", [](BoundaryInput& in) { in.records[1].kind = PLOME_COPY; }},
-      {"an unknown delimiter", [](BoundaryInput& in) { in.records[5].flag = PLOME_DELIM_NONE + 1; }},
-      {"an unknown spacing", [](BoundaryInput& in) { in.records[4].flag = PLOME_SPACING_JOINT + 1; }},
-      {"punctuation of two characters", [](BoundaryInput& in) { in.records[4].text_len = 2; }},
-      {"a text past the end", [](BoundaryInput& in) { in.records[1].text_offset = 1000; }},
-      {"a text range that wraps around", [](BoundaryInput& in) { in.records[1].text_len = 0xFFFFFFFFu; }},
+      {"a group never closed", [](InputRecords& in) { in.records.erase(in.records.begin() + 9); }},
+      {"a close without its open", [](InputRecords& in) { in.records.erase(in.records.begin() + 5); }},
+      {"an unknown record kind", [](InputRecords& in) { in.records[1].kind = 9; }},
+      {"an out-only record kind", [](InputRecords& in) { in.records[1].kind = PLOME_COPY; }},
+      {"an unknown delimiter", [](InputRecords& in) { in.records[5].flag = PLOME_DELIM_NONE + 1; }},
+      {"an unknown spacing", [](InputRecords& in) { in.records[4].flag = PLOME_SPACING_JOINT + 1; }},
+      {"punctuation of two characters", [](InputRecords& in) { in.records[4].text_len = 2; }},
+      {"a text past the end", [](InputRecords& in) { in.records[1].text_offset = 1000; }},
+      {"a text range that wraps around", [](InputRecords& in) { in.records[1].text_len = 0xFFFFFFFFu; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BoundaryInput bad = good;
+    InputRecords bad = good;
     c.spoil(bad);
     BoundaryOutput out = expand_at_boundary(lexed.tokens, bad);
     EXPECT_EQ(out.status, PLOME_STATUS_PANIC);

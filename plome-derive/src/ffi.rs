@@ -75,6 +75,23 @@ struct PlomeOutput {
     owner: *mut c_void,
 }
 
+impl PlomeOutput {
+    /// An answer with a status and nothing else, as the core finds it before it writes.
+    fn empty(status: i32) -> PlomeOutput {
+        PlomeOutput {
+            status,
+            tokens: ptr::null(),
+            token_count: 0,
+            text: ptr::null(),
+            text_len: 0,
+            symbol_count: 0,
+            message: ptr::null(),
+            message_len: 0,
+            owner: ptr::null_mut(),
+        }
+    }
+}
+
 // The C++ side asserts the same sizes and offsets (core/ffi.cc).
 const _: () = assert!(size_of::<PlomeInToken>() == 12 && offset_of!(PlomeInToken, text_len) == 8);
 const _: () = assert!(size_of::<PlomeOutToken>() == 24 && offset_of!(PlomeOutToken, span) == 20);
@@ -121,17 +138,7 @@ impl<'a> OutTokens<'a> {
 impl Expansion {
     /// Runs the derive on the item's records and the texts they point into.
     pub(crate) fn run(records: &[PlomeInToken], text: &str) -> Expansion {
-        let mut raw = PlomeOutput {
-            status: PLOME_STATUS_PANIC,
-            tokens: ptr::null(),
-            token_count: 0,
-            text: ptr::null(),
-            text_len: 0,
-            symbol_count: 0,
-            message: ptr::null(),
-            message_len: 0,
-            owner: ptr::null_mut(),
-        };
+        let mut raw = PlomeOutput::empty(PLOME_STATUS_PANIC);
         // SAFETY: the pointers and lengths describe live slices; the core only reads them
         // during the call and always fills `raw`.
         unsafe {
@@ -264,17 +271,7 @@ mod tests {
     #[test]
     fn out_of_memory_status_is_the_out_of_memory_panic() {
         let expansion = Expansion {
-            raw: PlomeOutput {
-                status: PLOME_STATUS_OUT_OF_MEMORY,
-                tokens: ptr::null(),
-                token_count: 0,
-                text: ptr::null(),
-                text_len: 0,
-                symbol_count: 0,
-                message: ptr::null(),
-                message_len: 0,
-                owner: ptr::null_mut(),
-            },
+            raw: PlomeOutput::empty(PLOME_STATUS_OUT_OF_MEMORY),
         };
         assert_eq!(
             expansion.result().err().as_deref(),

@@ -96,13 +96,14 @@ impl Family {
     /// slower, about 200 k instructions more, and saves 0.9 billion of g++'s compile against its
     /// next best level (-Og) and 8 billion of clang++'s (-O1): the saving lasts about 4,800
     /// calls with g++ and 40,000 with clang++. Each family keeps its own line: they were measured
-    /// apart, and the core's benchmark reads them. cl's `/O1` means "small code", so its drivers
-    /// get their usual optimisation for speed.
+    /// apart, and the core's benchmark reads them. The cl drivers get `/Od`, their `-O0`:
+    /// clang-cl is clang, whose compile the measurement found most costly to optimise, and cl
+    /// (not measurable here) follows the same reasoning; cl's `/O1` would mean "small code".
     fn optimisation(self) -> &'static str {
         match self {
             Family::Gcc => "-O0",
             Family::Clang => "-O0",
-            Family::Msvc | Family::ClangCl => "/O2",
+            Family::Msvc | Family::ClangCl => "/Od",
         }
     }
 

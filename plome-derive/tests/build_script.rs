@@ -140,7 +140,7 @@ const CASES: &[Case] = &[
         vars: &[],
         calls: &[
             "cl.exe",
-            "cl.exe /O2 /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MD /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
+            "cl.exe /Od /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MD /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
             "lib.exe",
             "lib.exe /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core_0.obj",
         ],
@@ -154,7 +154,7 @@ const CASES: &[Case] = &[
         vars: &[("CARGO_CFG_TARGET_FEATURE", "crt-static,sse2")],
         calls: &[
             "clang-cl",
-            "clang-cl /O2 /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MT /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
+            "clang-cl /Od /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MT /c $OUT/plome_core_0.cc /Fo$OUT/plome_core_0.obj",
             "llvm-lib /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core_0.obj",
         ],
         link: LINK,

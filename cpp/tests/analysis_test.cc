@@ -55,11 +55,15 @@ std::string render_all(Arena& arena, const Vec<const Node*>& nodes) {
   return join(parts, " | ");
 }
 
-std::string usage_text(const Vec<FieldParamUsage>& usage) {
+// The usage record of every binding, in view order.
+std::string usage_text(const StructureView& view) {
   std::vector<std::string> parts;
-  for (const FieldParamUsage& u : usage) {
-    std::string flags = std::string(u.uses_lt ? "L" : "") + (u.uses_type_params ? "T" : "");
-    parts.push_back(flags.empty() ? "-" : flags);
+  for (const VariantView& variant : view.variants) {
+    for (const Binding& binding : variant.bindings) {
+      const FieldParamUsage& u = binding.facts.usage;
+      std::string flags = std::string(u.uses_lt ? "L" : "") + (u.uses_type_params ? "T" : "");
+      parts.push_back(flags.empty() ? "-" : flags);
+    }
   }
   return join(parts, " ");
 }
@@ -97,7 +101,7 @@ std::string product_text(Arena& arena, const Analysis& a, Product product) {
     }
     case Product::FreshLts:
       return std::to_string(a.depth) + " " + std::string(a.lt.text) + " " + std::string(a.lt2.text);
-    case Product::Usage: return usage_text(a.field_usage);
+    case Product::Usage: return usage_text(a.structure);
     case Product::Form: return form_text(a.form);
   }
   return "?";
@@ -364,7 +368,38 @@ TEST(AnalysisTest, StructureViewBindsByValue) {
   ASSERT_EQ(a.structure.variants.size(), 3u);
   for (const VariantView& v : a.structure.variants)
     for (const Binding& b : v.bindings) EXPECT_EQ(b.style, BindingStyle::ByValue);
-  EXPECT_EQ(a.field_usage.size(), 3u);
+}
+
+// What the chosen form asks of a field stands in that field's binding: per binding, the manual
+// form's demand ("P" plomeable, "S" static, "+" with a where-clause predicate) or the
+// automatic form's located check (its number, or "-").
+std::string field_decisions(const char* source) {
+  std::unique_ptr<ParsedInput> input = parse_input(source);
+  if (!input->item) return input->error;
+  Analysis a(input->arena);
+  Failure failure(input->arena);
+  if (!analyze(input->arena, *input->item, &a, failure)) return std::string(failure.panic_message());
+  std::vector<std::string> parts;
+  for (const VariantView& variant : a.structure.variants) {
+    for (const Binding& binding : variant.bindings) {
+      const FieldFacts& facts = binding.facts;
+      if (a.form == Form::Manual) {
+        parts.push_back(std::string(facts.demand.kind == DemandKind::Plomeable ? "P" : "S") +
+                        (facts.demand.predicate ? "+" : ""));
+      } else {
+        parts.push_back(facts.check.name.empty() ? "-" : std::string(facts.check.name.substr(21)));
+      }
+    }
+  }
+  return join(parts, " ");
+}
+
+TEST(AnalysisTest, EachBindingCarriesWhatTheFormAsksOfItsField) {
+  EXPECT_EQ(field_decisions("#[plome(prove_covariance_manually)] "
+                            "enum E<'a, T> { A(&'a str, T), B { x: Cell<&'a T>, y: u8 }, C }"),
+            "P S+ P+ S");
+  EXPECT_EQ(field_decisions("enum E<'a> { A(Cell<&'a str>), B(&'a str, u8), C { x: Cell<&'a u8> } }"),
+            "0 - - 1");
 }
 
 // ---- The generator ----

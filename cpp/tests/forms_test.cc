@@ -595,51 +595,6 @@ TEST(FormManual, DepthOneThroughout) {
   EXPECT_FALSE(contains(text, "'plome :"));
 }
 
-// The field usage list must hold one record per binding; a list cut short stops the invocation,
-// and records left over are ignored.
-TEST(FormManual, FieldUsageListOutOfStepWithTheBindings) {
-  lexer::LexResult input = lexer::lex("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);");
-  Arena arena;
-  Failure failure(arena);
-  const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), failure);
-  ASSERT_NE(item, nullptr);
-  Analysis analysis(arena);
-  ASSERT_TRUE(analyze(arena, *item, &analysis, failure)) << failure.panic_message();
-  ASSERT_EQ(analysis.field_usage.size(), 2u);
-
-  analysis.field_usage.push_back(FieldParamUsage{true, true});
-  analysis.field_demands.clear();
-  EXPECT_TRUE(decide_field_demands(arena, analysis, failure));
-  TokenBuilder with_extra(arena);
-  emit_manual(analysis, with_extra);
-  EXPECT_EQ(render_tokens(with_extra.tokens()),
-            derive("#[plome(prove_covariance_manually)] struct S<'a>(&'a str, u8);"));
-
-  analysis.field_usage.resize(1);
-  analysis.field_demands.clear();
-  EXPECT_FALSE(decide_field_demands(arena, analysis, failure));
-  EXPECT_EQ(failure.panic_message(),
-            "internal error: the fields of the unchanged structure view should have remained the same");
-}
-
-// The automatic form's checks read the same list in step with the view.
-TEST(FormAutomatic, FieldUsageListOutOfStepWithTheBindings) {
-  lexer::LexResult input = lexer::lex("struct S<'a>(Cell<&'a str>, u8);");
-  Arena arena;
-  Failure failure(arena);
-  const Node* item = parse_derive_input(arena, Cursor::over(input.tokens), failure);
-  ASSERT_NE(item, nullptr);
-  Analysis analysis(arena);
-  ASSERT_TRUE(analyze(arena, *item, &analysis, failure)) << failure.panic_message();
-  ASSERT_EQ(analysis.field_checks.size(), 1u);
-
-  analysis.field_usage.resize(1);
-  analysis.field_checks.clear();
-  EXPECT_FALSE(decide_field_checks(arena, analysis, failure));
-  EXPECT_EQ(failure.panic_message(),
-            "internal error: the fields of the unchanged structure view should have remained the same");
-}
-
 // ---- Spans ----
 
 // Tokens copied from the input keep its spans; tokens the templates write carry the call site,

@@ -132,18 +132,18 @@ size_t declarations_depth(const Node* generics, const Node* where_clause) {
   return true;
 }
 
-// One usage record per binding, in view order; the field types add to the depth. A const
+// The usage record of every binding, in view order; the field types add to the depth. A const
 // parameter among generic arguments counts as a type parameter does: which impl meets the
 // field's demand then depends on it.
 void check_fields(Analysis& a) {
-  for (const VariantView& variant : a.structure.variants) {
-    for (const Binding& binding : variant.bindings) {
+  for (VariantView& variant : a.structure.variants) {
+    for (Binding& binding : variant.bindings) {
       const Node& ty = field_type(*binding.field);
       CheckResult result = check_type_for_parameters(a.lt_name, a.type_params, ty);
       a.depth = max_depth(a.depth, result.bound_lt_depth);
-      FieldParamUsage usage = field_param_usage(result);
+      FieldParamUsage& usage = binding.facts.usage;
+      usage = field_param_usage(result);
       usage.uses_type_params = usage.uses_type_params || mentions_any_in_generic_args(ty, a.const_params);
-      a.field_usage.push_back(usage);
     }
   }
 }
@@ -211,11 +211,10 @@ const Token* packed_repr(const Node& item) {
   return true;
 }
 
-// One field's demand. `usage` is the field's record of the usage list.
+// One field's demand. `usage` is the field's usage record.
 [[nodiscard]] bool decide_demand(Arena& arena, const Analysis& a, const Binding& binding, FieldParamUsage usage,
                                  FieldDemand* demand, Failure& failure) {
   const Node& ty = field_type(*binding.field);
-  demand->binding = &binding;
   demand->span = field_check_span(binding);
   demand->static_type = replace_lifetime(arena, a.lt_name, ty, static_lt());
   if (usage.uses_lt) {
@@ -244,21 +243,15 @@ const Token* packed_repr(const Node& item) {
   return demand->predicate != nullptr;
 }
 
-}  // namespace
-
-bool decide_field_demands(Arena& arena, Analysis& a, Failure& failure) {
-  a.field_demands.reserve(a.field_usage.size());
-  size_t record = 0;
-  for (const VariantView& variant : a.structure.variants) {
-    for (const Binding& binding : variant.bindings) {
-      if (record >= a.field_usage.size()) return failure.panic(kFieldsChanged);
-      FieldDemand demand;
-      if (!decide_demand(arena, a, binding, a.field_usage[record++], &demand, failure)) return false;
-      a.field_demands.push_back(demand);
-    }
-  }
+// The manual form's demands, each in its binding's facts.
+[[nodiscard]] bool decide_field_demands(Arena& arena, Analysis& a, Failure& failure) {
+  for (VariantView& variant : a.structure.variants)
+    for (Binding& binding : variant.bindings)
+      if (!decide_demand(arena, a, binding, binding.facts.usage, &binding.facts.demand, failure)) return false;
   return true;
 }
+
+}  // namespace
 
 bool analyze(Arena& arena, const Node& item, Analysis* analysis, Failure& failure) {
   Analysis& a = *analysis;
@@ -285,7 +278,9 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, Failure& failur
     case Form::Manual:
       a.fixed_projections = fixed_projections(arena, generics, where_clause, a.type_params, unraw(a.name->text));
       return decide_field_demands(arena, a, failure);
-    case Form::Automatic: return decide_field_checks(arena, a, failure);
+    case Form::Automatic:
+      a.located_checks = decide_located_checks(arena, a.lt_name, a.lt, a.structure);
+      return true;
   }
   return true;
 }

@@ -1,7 +1,6 @@
 // The automatic form's located checks, decided once that form is chosen.
 #include "field_checks.h"
 
-#include "analysis.h"
 #include "lifetimes.h"
 #include "syntax_view.h"
 #include "visitor.h"
@@ -120,24 +119,22 @@ bool reads_alike_outside_the_item(const Node& ty) {
   return true;
 }
 
-bool decide_field_checks(Arena& arena, Analysis& a, Failure& failure) {
-  size_t record = 0;
-  for (const VariantView& variant : a.structure.variants) {
-    for (const Binding& binding : variant.bindings) {
-      if (record >= a.field_usage.size()) return failure.panic(kFieldsChanged);
+size_t decide_located_checks(Arena& arena, Str lt_name, LifetimeText lt, StructureView& view) {
+  size_t checks = 0;
+  for (VariantView& variant : view.variants) {
+    for (Binding& binding : variant.bindings) {
       const Node& ty = field_type(*binding.field);
-      if (!a.field_usage[record++].uses_lt || unsized_trait_object(ty) || !reads_alike_outside_the_item(ty) ||
-          covariant_by_shape(a.lt_name, ty))
+      if (!binding.facts.usage.uses_lt || unsized_trait_object(ty) || !reads_alike_outside_the_item(ty) ||
+          covariant_by_shape(lt_name, ty))
         continue;
-      FieldCheck check;
-      check.static_type = replace_lifetime(arena, a.lt_name, ty, static_lt());
-      check.lt_type = replace_lifetime(arena, a.lt_name, ty, a.lt);
+      FieldCheck& check = binding.facts.check;
+      check.static_type = replace_lifetime(arena, lt_name, ty, static_lt());
+      check.lt_type = replace_lifetime(arena, lt_name, ty, lt);
       check.span = field_check_span(binding);
-      check.name = arena.concat({"__plome_derive_check_", arena.decimal(a.field_checks.size())});
-      a.field_checks.push_back(check);
+      check.name = arena.concat({"__plome_derive_check_", arena.decimal(checks++)});
     }
   }
-  return true;
+  return checks;
 }
 
 }  // namespace plome

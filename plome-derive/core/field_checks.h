@@ -1,7 +1,10 @@
-// What the located checks of a field read: the field's type, and where the compiler reports a
-// check that fails.
+// The automatic form's located checks: which fields get one, what it reads (the field's type),
+// and where the compiler reports a check that fails.
 #pragma once
 
+#include "arena.h"
+#include "lifetimes.h"
+#include "str.h"
 #include "structure.h"
 #include "syntax.h"
 #include "token.h"
@@ -20,5 +23,11 @@ Span field_check_span(const Binding& binding);
 // too: in a type whose tokens come partly from the derive (its lifetimes), the compiler reads it
 // in the derive's edition, where it is no type.
 bool reads_alike_outside_the_item(const Node& ty);
+
+// The automatic form's located checks, in each binding's facts: one for every field that names
+// the item's lifetime `lt_name` (its usage says so), unless its type is covariant by its shape
+// alone, names `Self` or holds a macro call. The checks are numbered in view order; returns
+// how many there are.
+size_t decide_located_checks(Arena& arena, Str lt_name, LifetimeText lt, StructureView& view);
 
 }  // namespace plome

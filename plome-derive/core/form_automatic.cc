@@ -43,6 +43,14 @@ namespace {
 
 constexpr Str kFieldParameter = "__plome_derive_field";
 
+// Calls `emit` with the located check of every field that has one, in view order.
+template <class Emit>
+void for_each_located_check(const Analysis& analysis, Emit&& emit) {
+  for (const VariantView& variant : analysis.structure.variants)
+    for (const Binding& binding : variant.bindings)
+      if (!binding.facts.check.name.empty()) emit(binding.facts.check);
+}
+
 void emit_automatic_transform(const Analysis& analysis, TokenBuilder& out) {
   out.ident("if");
   out.ident("false");
@@ -61,7 +69,7 @@ void emit_automatic_transform(const Analysis& analysis, TokenBuilder& out) {
     out.ident("const");
     out.ident("self");
     out.punct(";");
-    for (const FieldCheck& check : analysis.field_checks) {
+    for_each_located_check(analysis, [&](const FieldCheck& check) {
       out.ident("let");
       out.ident("_");
       out.punct("=");
@@ -69,7 +77,7 @@ void emit_automatic_transform(const Analysis& analysis, TokenBuilder& out) {
       out.punct("::");
       out.ident(check.name);
       out.punct(";");
-    }
+    });
   });
   out.ident("self");
 }
@@ -95,10 +103,10 @@ void emit_field_check(const Analysis& analysis, const FieldCheck& check, TokenBu
 }
 
 void emit_field_checks(const Analysis& analysis, TokenBuilder& out) {
-  if (analysis.field_checks.empty()) return;
+  if (analysis.located_checks == 0) return;
   emit_inherent_impl_head(analysis, out);
   out.group(Delimiter::Brace, [&] {
-    for (const FieldCheck& check : analysis.field_checks) emit_field_check(analysis, check, out);
+    for_each_located_check(analysis, [&](const FieldCheck& check) { emit_field_check(analysis, check, out); });
   });
 }
 

@@ -86,19 +86,21 @@ void emit_match_any_output(const Analysis& analysis, Ref&& ref, TokenBuilder& ou
 
 // `(&raw const {BINDING});`, the argument located at the field's type like the callee, so
 // that the compiler reports the call there.
-void emit_raw_borrow_argument(const FieldDemand& demand, TokenBuilder& out) {
+void emit_raw_borrow_argument(const Binding& binding, TokenBuilder& out) {
+  const FieldDemand& demand = binding.facts.demand;
   out.group(Delimiter::Paren, [&] {
     out.punct("&", demand.span);
     out.ident("raw", demand.span);
     out.ident("const", demand.span);
-    out.ident(demand.binding->name, demand.span);
+    out.ident(binding.name, demand.span);
   }, demand.span);
   out.punct(";");
 }
 
 // `__plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});`
 // or `__plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});`
-void emit_require_check(const Analysis& analysis, const FieldDemand& demand, TokenBuilder& out) {
+void emit_require_check(const Analysis& analysis, const Binding& binding, TokenBuilder& out) {
+  const FieldDemand& demand = binding.facts.demand;
   bool plomeable = demand.kind == DemandKind::Plomeable;
   out.ident(plomeable ? kRequirePlomeable : kRequireStatic, demand.span);
   out.punct("::", demand.span);
@@ -111,17 +113,18 @@ void emit_require_check(const Analysis& analysis, const FieldDemand& demand, Tok
     out.append(*demand.lt_type);
   }
   out.punct(">", demand.span);
-  emit_raw_borrow_argument(demand, out);
+  emit_raw_borrow_argument(binding, out);
 }
 
 // `__plome_derive_place({BINDING}, __plome_derive_any::<{place type}>);` The binding refers by
 // `&mut` to the real field of `Output`, which fixes the helper's type to that field's exactly;
 // the function item then coerces to a function returning it exactly when the place type is a
 // subtype of the field's type.
-void emit_place_check(const FieldDemand& demand, TokenBuilder& out) {
+void emit_place_check(const Binding& binding, TokenBuilder& out) {
+  const FieldDemand& demand = binding.facts.demand;
   out.ident("__plome_derive_place", demand.span);
   out.group(Delimiter::Paren, [&] {
-    out.ident(demand.binding->name, demand.span);
+    out.ident(binding.name, demand.span);
     out.punct(",", demand.span);
     out.ident("__plome_derive_any", demand.span);
     out.punct("::", demand.span);
@@ -139,16 +142,16 @@ void emit_arm(const Vec<Token>& pattern, const Vec<Token>& checks, TokenBuilder&
   out.group(Delimiter::Brace, [&] { out.append_trees(checks); });
 }
 
-void emit_checks(const Analysis& analysis, const FieldDemand& demand, VariantChecks& checks) {
-  emit_require_check(analysis, demand, demand.kind == DemandKind::Plomeable ? checks.plomeable : checks.statics);
-  emit_place_check(demand, checks.places);
+void emit_checks(const Analysis& analysis, const Binding& binding, VariantChecks& checks) {
+  bool plomeable = binding.facts.demand.kind == DemandKind::Plomeable;
+  emit_require_check(analysis, binding, plomeable ? checks.plomeable : checks.statics);
+  emit_place_check(binding, checks.places);
 }
 
-// The arms of one variant; `demand` points at the demand of its first binding, and moves past
-// its last.
-void emit_variant_arms(const Analysis& analysis, const VariantView& variant, const FieldDemand*& demand, Arms& arms) {
+// The arms of one variant, from its bindings' demands.
+void emit_variant_arms(const Analysis& analysis, const VariantView& variant, Arms& arms) {
   VariantChecks checks(arms.self_arms.arena());
-  for (size_t i = 0; i < variant.bindings.size(); ++i) emit_checks(analysis, *demand++, checks);
+  for (const Binding& binding : variant.bindings) emit_checks(analysis, binding, checks);
   TokenBuilder pattern(arms.self_arms.arena());
   append_pattern(variant, pattern);
   emit_arm(pattern.tokens(), checks.plomeable.tokens(), arms.self_arms);
@@ -347,13 +350,14 @@ void emit_manual_body(const Analysis& analysis, const Arms& arms, TokenBuilder& 
 
 void emit_manual(const Analysis& analysis, TokenBuilder& out) {
   Arms arms(out.arena());
-  const FieldDemand* next = analysis.field_demands.data();
-  for (const VariantView& variant : analysis.structure.variants) emit_variant_arms(analysis, variant, next, arms);
+  for (const VariantView& variant : analysis.structure.variants) emit_variant_arms(analysis, variant, arms);
   emit_lifetime_impl_head(analysis, out);
-  for (const FieldDemand& demand : analysis.field_demands) {
-    if (!demand.predicate) continue;
-    out.append(*demand.predicate);
-    out.punct(",");
+  for (const VariantView& variant : analysis.structure.variants) {
+    for (const Binding& binding : variant.bindings) {
+      if (!binding.facts.demand.predicate) continue;
+      out.append(*binding.facts.demand.predicate);
+      out.punct(",");
+    }
   }
   out.group(Delimiter::Brace, [&] { emit_manual_body(analysis, arms, out); });
 }

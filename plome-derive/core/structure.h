@@ -3,6 +3,7 @@
 
 #include "arena.h"
 #include "failure.h"
+#include "field_facts.h"
 #include "str.h"
 #include "syntax.h"
 #include "vec.h"
@@ -17,6 +18,7 @@ struct Binding {
   Span span;              // call-site resolution located at the field
   BindingStyle style = BindingStyle::Ref;
   const Node* field;      // NamedField or TupleField
+  FieldFacts facts;       // what the analysis decides for the field; empty until it runs
 };
 
 struct VariantView {

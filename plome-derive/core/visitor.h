@@ -5,7 +5,7 @@
 
 #include <stddef.h>
 
-#include "analysis.h"
+#include "field_facts.h"
 #include "str.h"
 #include "syntax.h"
 #include "walk.h"

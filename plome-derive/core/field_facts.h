@@ -1,0 +1,66 @@
+// What the analysis decides for one field: the record that each binding of the structure view
+// carries. The structure walker leaves it empty, the analysis fills it in, and the output forms
+// read it while they walk the variants and their bindings, so a field's facts are never looked
+// up by position in a list of their own.
+#pragma once
+
+#include <stdint.h>
+
+#include "name_set.h"
+#include "str.h"
+#include "syntax.h"
+
+namespace plome {
+
+// Type-parameter names, raw prefix removed; membership by text. The field type checker looks
+// up in it every bare one-segment path type of a field.
+using TypeParamSet = NameSet;
+
+// How one field's type uses the item's generic parameters.
+struct FieldParamUsage {
+  bool uses_lt = false;
+  bool uses_type_params = false;  // a type parameter, or a const one among generic arguments
+};
+
+// What the manual form asks of one field.
+enum class DemandKind : uint8_t {
+  // The field names the item's lifetime: its type with `'static` implements the trait with its
+  // type with {LT} as `Output`, and that type is a subtype of the real field of `Output`.
+  Plomeable,
+  // It does not: its type is `'static`.
+  Static,
+};
+
+// One field's demand in the manual form, decided before anything of the impl is written.
+struct FieldDemand {
+  DemandKind kind = DemandKind::Static;
+  const Node* static_type = nullptr;  // {FIELD_TYPE_STATIC}: the item's lifetime replaced by `'static`
+  const Node* lt_type = nullptr;      // {FIELD_TYPE_LT}: replaced by {LT}; Plomeable demands only
+  // The type that never-run code writes into the field's place in `Output`: {FIELD_TYPE_LT} or
+  // {FIELD_TYPE_STATIC}.
+  const Node* place_type = nullptr;
+  // The demand as a predicate of the impl's where clause when the type names a type parameter,
+  // so that each use of the impl checks it; nullptr otherwise.
+  const Node* predicate = nullptr;
+  // Where the compiler reports a failed check: the field's type (field_check_span).
+  Span span = kCallSite;
+};
+
+// A located check of the automatic form, for diagnostics only: the field's type with `'static`
+// must be a subtype of its type with {LT}, in a function of its own, so that a field that is
+// not covariant is reported at the field, with the compiler's note on the invariant type,
+// before `transform` (the proof) fails at the derive.
+struct FieldCheck {
+  const Node* static_type = nullptr;  // {FIELD_TYPE_STATIC}
+  const Node* lt_type = nullptr;      // {FIELD_TYPE_LT}
+  Span span = kCallSite;              // field_check_span
+  Str name;                           // `__plome_derive_check_N`, N counting the checks; empty: none
+};
+
+struct FieldFacts {
+  FieldParamUsage usage;  // every item
+  FieldDemand demand;     // Form::Manual only
+  FieldCheck check;       // Form::Automatic only (field_checks.h)
+};
+
+}  // namespace plome

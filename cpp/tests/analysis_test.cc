@@ -384,10 +384,10 @@ std::string field_decisions(const char* source) {
     for (const Binding& binding : variant.bindings) {
       const FieldFacts& facts = binding.facts;
       if (a.form == Form::Manual) {
-        parts.push_back(std::string(facts.demand.kind == DemandKind::Plomeable ? "P" : "S") +
-                        (facts.demand.predicate ? "+" : ""));
+        parts.push_back(std::string(facts.demand == DemandKind::Plomeable ? "P" : "S") +
+                        (facts.predicate ? "+" : ""));
       } else {
-        parts.push_back(facts.check.name.empty() ? "-" : std::string(facts.check.name.substr(21)));
+        parts.push_back(facts.check_name.empty() ? "-" : std::string(facts.check_name.substr(21)));
       }
     }
   }

@@ -211,20 +211,21 @@ const Token* packed_repr(const Node& item) {
   return true;
 }
 
-// One field's demand. `usage` is the field's usage record.
-[[nodiscard]] bool decide_demand(Arena& arena, const Analysis& a, const Binding& binding, FieldParamUsage usage,
-                                 FieldDemand* demand, Failure& failure) {
+// One field's demand, in its facts.
+[[nodiscard]] bool decide_demand(Arena& arena, const Analysis& a, Binding& binding, Failure& failure) {
   const Node& ty = field_type(*binding.field);
-  demand->span = field_check_span(binding);
-  demand->static_type = replace_lifetime(arena, a.lt_name, ty, static_lt());
+  FieldFacts& facts = binding.facts;
+  FieldParamUsage usage = facts.usage;
+  facts.check_span = field_check_span(binding);
+  facts.static_type = replace_lifetime(arena, a.lt_name, ty, static_lt());
   if (usage.uses_lt) {
-    demand->kind = DemandKind::Plomeable;
-    demand->lt_type = replace_lifetime(arena, a.lt_name, ty, a.lt);
-    demand->place_type = demand->lt_type;
+    facts.demand = DemandKind::Plomeable;
+    facts.lt_type = replace_lifetime(arena, a.lt_name, ty, a.lt);
+    facts.place_type = facts.lt_type;
   } else {
     // The other direction of the `'static` demand: a real field that reaches the lifetime
     // through a name the text does not show (`<Self as Tr>::Out`) fails it.
-    demand->place_type = demand->static_type;
+    facts.place_type = facts.static_type;
   }
   if (!usage.uses_type_params) return true;
   if (const Token* itself = find_item_itself(ty, unraw(a.name->text)))
@@ -233,21 +234,21 @@ const Token* packed_repr(const Node& item) {
   // body keep the field as written.
   const Node& written_out = *write_out_projections(arena, ty, a.fixed_projections);
   bool same = &written_out == &ty;
-  const Node* static_type = same ? demand->static_type : replace_lifetime(arena, a.lt_name, written_out, static_lt());
-  demand->predicate = usage.uses_lt
-                          ? plomeable_with_output(arena, *static_type, a.lt,
-                                                  same ? *demand->lt_type
-                                                       : *replace_lifetime(arena, a.lt_name, written_out, a.lt),
-                                                  failure)
-                          : outlives_static(arena, *static_type, failure);
-  return demand->predicate != nullptr;
+  const Node* static_type = same ? facts.static_type : replace_lifetime(arena, a.lt_name, written_out, static_lt());
+  facts.predicate = usage.uses_lt
+                        ? plomeable_with_output(arena, *static_type, a.lt,
+                                                same ? *facts.lt_type
+                                                     : *replace_lifetime(arena, a.lt_name, written_out, a.lt),
+                                                failure)
+                        : outlives_static(arena, *static_type, failure);
+  return facts.predicate != nullptr;
 }
 
-// The manual form's demands, each in its binding's facts.
+// The manual form's demands, each in its field's facts.
 [[nodiscard]] bool decide_field_demands(Arena& arena, Analysis& a, Failure& failure) {
   for (VariantView& variant : a.structure.variants)
     for (Binding& binding : variant.bindings)
-      if (!decide_demand(arena, a, binding, binding.facts.usage, &binding.facts.demand, failure)) return false;
+      if (!decide_demand(arena, a, binding, failure)) return false;
   return true;
 }
 

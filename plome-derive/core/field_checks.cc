@@ -123,15 +123,14 @@ size_t decide_located_checks(Arena& arena, Str lt_name, LifetimeText lt, Structu
   size_t checks = 0;
   for (VariantView& variant : view.variants) {
     for (Binding& binding : variant.bindings) {
+      if (!binding.facts.usage.uses_lt) continue;
       const Node& ty = field_type(*binding.field);
-      if (!binding.facts.usage.uses_lt || unsized_trait_object(ty) || !reads_alike_outside_the_item(ty) ||
-          covariant_by_shape(lt_name, ty))
-        continue;
-      FieldCheck& check = binding.facts.check;
-      check.static_type = replace_lifetime(arena, lt_name, ty, static_lt());
-      check.lt_type = replace_lifetime(arena, lt_name, ty, lt);
-      check.span = field_check_span(binding);
-      check.name = arena.concat({"__plome_derive_check_", arena.decimal(checks++)});
+      if (unsized_trait_object(ty) || !reads_alike_outside_the_item(ty) || covariant_by_shape(lt_name, ty)) continue;
+      FieldFacts& facts = binding.facts;
+      facts.static_type = replace_lifetime(arena, lt_name, ty, static_lt());
+      facts.lt_type = replace_lifetime(arena, lt_name, ty, lt);
+      facts.check_span = field_check_span(binding);
+      facts.check_name = arena.concat({"__plome_derive_check_", arena.decimal(checks++)});
     }
   }
   return checks;

@@ -31,36 +31,35 @@ enum class DemandKind : uint8_t {
   Static,
 };
 
-// One field's demand in the manual form, decided before anything of the impl is written.
-struct FieldDemand {
-  DemandKind kind = DemandKind::Static;
-  const Node* static_type = nullptr;  // {FIELD_TYPE_STATIC}: the item's lifetime replaced by `'static`
-  const Node* lt_type = nullptr;      // {FIELD_TYPE_LT}: replaced by {LT}; Plomeable demands only
+// Everything the analysis decides for one field. The types and the span serve the checks of
+// whichever form is chosen: the manual form's demands, or the automatic form's located check.
+struct FieldFacts {
+  FieldParamUsage usage;  // every item
+
+  // {FIELD_TYPE_STATIC}: the item's lifetime replaced by `'static`; nullptr where the chosen
+  // form writes no check of the field.
+  const Node* static_type = nullptr;
+  // {FIELD_TYPE_LT}: replaced by {LT}; for the manual form's Plomeable demands and the automatic
+  // form's located checks.
+  const Node* lt_type = nullptr;
+  // Where the compiler reports a failed check: the field's type (field_check_span).
+  Span check_span = kCallSite;
+
+  // Form::Manual: the field's demand, decided before anything of the impl is written.
+  DemandKind demand = DemandKind::Static;
   // The type that never-run code writes into the field's place in `Output`: {FIELD_TYPE_LT} or
   // {FIELD_TYPE_STATIC}.
   const Node* place_type = nullptr;
   // The demand as a predicate of the impl's where clause when the type names a type parameter,
   // so that each use of the impl checks it; nullptr otherwise.
   const Node* predicate = nullptr;
-  // Where the compiler reports a failed check: the field's type (field_check_span).
-  Span span = kCallSite;
-};
 
-// A located check of the automatic form, for diagnostics only: the field's type with `'static`
-// must be a subtype of its type with {LT}, in a function of its own, so that a field that is
-// not covariant is reported at the field, with the compiler's note on the invariant type,
-// before `transform` (the proof) fails at the derive.
-struct FieldCheck {
-  const Node* static_type = nullptr;  // {FIELD_TYPE_STATIC}
-  const Node* lt_type = nullptr;      // {FIELD_TYPE_LT}
-  Span span = kCallSite;              // field_check_span
-  Str name;                           // `__plome_derive_check_N`, N counting the checks; empty: none
-};
-
-struct FieldFacts {
-  FieldParamUsage usage;  // every item
-  FieldDemand demand;     // Form::Manual only
-  FieldCheck check;       // Form::Automatic only (field_checks.h)
+  // Form::Automatic: the located check, for diagnostics only (field_checks.h). The field's type
+  // with `'static` must be a subtype of its type with {LT}, in a function of its own, so that a
+  // field that is not covariant is reported at the field, with the compiler's note on the
+  // invariant type, before `transform` (the proof) fails at the derive. The function's name,
+  // `__plome_derive_check_N` with N counting the checks; empty when the field gets none.
+  Str check_name;
 };
 
 }  // namespace plome

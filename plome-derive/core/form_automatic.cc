@@ -43,15 +43,8 @@ namespace {
 
 constexpr Str kFieldParameter = "__plome_derive_field";
 
-// Calls `emit` with the located check of every field that has one, in view order.
-template <class Emit>
-void for_each_located_check(const Analysis& analysis, Emit&& emit) {
-  for (const VariantView& variant : analysis.structure.variants)
-    for (const Binding& binding : variant.bindings)
-      if (!binding.facts.check.name.empty()) emit(binding.facts.check);
-}
-
-void emit_automatic_transform(const Analysis& analysis, TokenBuilder& out) {
+// `check_uses`: the statements that name the located checks (emit_field_checks).
+void emit_automatic_transform(const Analysis& analysis, const Vec<Token>& check_uses, TokenBuilder& out) {
   out.ident("if");
   out.ident("false");
   out.group(Delimiter::Brace, [&] {
@@ -69,15 +62,7 @@ void emit_automatic_transform(const Analysis& analysis, TokenBuilder& out) {
     out.ident("const");
     out.ident("self");
     out.punct(";");
-    for_each_located_check(analysis, [&](const FieldCheck& check) {
-      out.ident("let");
-      out.ident("_");
-      out.punct("=");
-      out.ident("Self");
-      out.punct("::");
-      out.ident(check.name);
-      out.punct(";");
-    });
+    out.append_trees(check_uses);
   });
   out.ident("self");
 }
@@ -85,36 +70,55 @@ void emit_automatic_transform(const Analysis& analysis, TokenBuilder& out) {
 // `fn {name}(__plome_derive_field: &{LT} {FIELD_TYPE_STATIC}) -> &{LT} {FIELD_TYPE_LT}
 //  { __plome_derive_field }`. The parameter bears a name of the derive's own: a pattern that
 // names a constant or a unit struct of the user's would match it instead of binding.
-void emit_field_check(const Analysis& analysis, const FieldCheck& check, TokenBuilder& out) {
+void emit_field_check(const Analysis& analysis, const FieldFacts& field, TokenBuilder& out) {
   out.ident("fn");
-  out.ident(check.name);
+  out.ident(field.check_name);
   out.group(Delimiter::Paren, [&] {
     out.ident(kFieldParameter);
     out.punct(":");
     out.punct("&");
     out.lifetime(analysis.lt);
-    out.append(*check.static_type);
+    out.append(*field.static_type);
   });
   out.punct("->");
   out.punct("&");
   out.lifetime(analysis.lt);
-  out.append(*check.lt_type);
-  out.group(Delimiter::Brace, [&] { out.ident(kFieldParameter, check.span); });
+  out.append(*field.lt_type);
+  out.group(Delimiter::Brace, [&] { out.ident(kFieldParameter, field.check_span); });
 }
 
-void emit_field_checks(const Analysis& analysis, TokenBuilder& out) {
+// `let _ = Self::{name};`: `transform` names the check, so that it is not dead.
+void emit_check_use(const FieldFacts& field, TokenBuilder& out) {
+  out.ident("let");
+  out.ident("_");
+  out.punct("=");
+  out.ident("Self");
+  out.punct("::");
+  out.ident(field.check_name);
+  out.punct(";");
+}
+
+// The inherent impl of the located checks, in one walk over the fields: each check's function
+// goes to `out`, and the statement that names it in `transform` to `check_uses`.
+void emit_field_checks(const Analysis& analysis, TokenBuilder& out, TokenBuilder& check_uses) {
   if (analysis.located_checks == 0) return;
   emit_inherent_impl_head(analysis, out);
   out.group(Delimiter::Brace, [&] {
-    for_each_located_check(analysis, [&](const FieldCheck& check) { emit_field_check(analysis, check, out); });
+    for (const VariantView& variant : analysis.structure.variants) {
+      for (const Binding& binding : variant.bindings) {
+        if (binding.facts.check_name.empty()) continue;
+        emit_field_check(analysis, binding.facts, out);
+        emit_check_use(binding.facts, check_uses);
+      }
+    }
   });
 }
 
-void emit_automatic_body(const Analysis& analysis, TokenBuilder& out) {
+void emit_automatic_body(const Analysis& analysis, const Vec<Token>& check_uses, TokenBuilder& out) {
   emit_output_type_with_lt(analysis, out);
 
   emit_transform_signature_with_lt(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_automatic_transform(analysis, out); });
+  out.group(Delimiter::Brace, [&] { emit_automatic_transform(analysis, check_uses, out); });
 
   emit_transform_owned_signature(analysis, out);
   out.group(Delimiter::Brace, [&] { out.ident("self"); });
@@ -129,9 +133,10 @@ void emit_automatic_body(const Analysis& analysis, TokenBuilder& out) {
 }  // namespace
 
 void emit_automatic(const Analysis& analysis, TokenBuilder& out) {
-  emit_field_checks(analysis, out);
+  TokenBuilder check_uses(out.arena());
+  emit_field_checks(analysis, out, check_uses);
   emit_lifetime_impl_head(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_automatic_body(analysis, out); });
+  out.group(Delimiter::Brace, [&] { emit_automatic_body(analysis, check_uses.tokens(), out); });
 }
 
 }  // namespace plome

@@ -87,32 +87,33 @@ void emit_match_any_output(const Analysis& analysis, Ref&& ref, TokenBuilder& ou
 // `(&raw const {BINDING});`, the argument located at the field's type like the callee, so
 // that the compiler reports the call there.
 void emit_raw_borrow_argument(const Binding& binding, TokenBuilder& out) {
-  const FieldDemand& demand = binding.facts.demand;
+  Span span = binding.facts.check_span;
   out.group(Delimiter::Paren, [&] {
-    out.punct("&", demand.span);
-    out.ident("raw", demand.span);
-    out.ident("const", demand.span);
-    out.ident(binding.name, demand.span);
-  }, demand.span);
+    out.punct("&", span);
+    out.ident("raw", span);
+    out.ident("const", span);
+    out.ident(binding.name, span);
+  }, span);
   out.punct(";");
 }
 
 // `__plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});`
 // or `__plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});`
 void emit_require_check(const Analysis& analysis, const Binding& binding, TokenBuilder& out) {
-  const FieldDemand& demand = binding.facts.demand;
-  bool plomeable = demand.kind == DemandKind::Plomeable;
-  out.ident(plomeable ? kRequirePlomeable : kRequireStatic, demand.span);
-  out.punct("::", demand.span);
-  out.punct("<", demand.span);
-  out.lifetime(analysis.lt.text, demand.span);
-  out.punct(",", demand.span);
-  out.append(*demand.static_type);
+  const FieldFacts& facts = binding.facts;
+  Span span = facts.check_span;
+  bool plomeable = facts.demand == DemandKind::Plomeable;
+  out.ident(plomeable ? kRequirePlomeable : kRequireStatic, span);
+  out.punct("::", span);
+  out.punct("<", span);
+  out.lifetime(analysis.lt.text, span);
+  out.punct(",", span);
+  out.append(*facts.static_type);
   if (plomeable) {
-    out.punct(",", demand.span);
-    out.append(*demand.lt_type);
+    out.punct(",", span);
+    out.append(*facts.lt_type);
   }
-  out.punct(">", demand.span);
+  out.punct(">", span);
   emit_raw_borrow_argument(binding, out);
 }
 
@@ -121,17 +122,17 @@ void emit_require_check(const Analysis& analysis, const Binding& binding, TokenB
 // the function item then coerces to a function returning it exactly when the place type is a
 // subtype of the field's type.
 void emit_place_check(const Binding& binding, TokenBuilder& out) {
-  const FieldDemand& demand = binding.facts.demand;
-  out.ident("__plome_derive_place", demand.span);
+  Span span = binding.facts.check_span;
+  out.ident("__plome_derive_place", span);
   out.group(Delimiter::Paren, [&] {
-    out.ident(binding.name, demand.span);
-    out.punct(",", demand.span);
-    out.ident("__plome_derive_any", demand.span);
-    out.punct("::", demand.span);
-    out.punct("<", demand.span);
-    out.append(*demand.place_type);
-    out.punct(">", demand.span);
-  }, demand.span);
+    out.ident(binding.name, span);
+    out.punct(",", span);
+    out.ident("__plome_derive_any", span);
+    out.punct("::", span);
+    out.punct("<", span);
+    out.append(*binding.facts.place_type);
+    out.punct(">", span);
+  }, span);
   out.punct(";");
 }
 
@@ -143,7 +144,7 @@ void emit_arm(const Vec<Token>& pattern, const Vec<Token>& checks, TokenBuilder&
 }
 
 void emit_checks(const Analysis& analysis, const Binding& binding, VariantChecks& checks) {
-  bool plomeable = binding.facts.demand.kind == DemandKind::Plomeable;
+  bool plomeable = binding.facts.demand == DemandKind::Plomeable;
   emit_require_check(analysis, binding, plomeable ? checks.plomeable : checks.statics);
   emit_place_check(binding, checks.places);
 }
@@ -354,8 +355,8 @@ void emit_manual(const Analysis& analysis, TokenBuilder& out) {
   emit_lifetime_impl_head(analysis, out);
   for (const VariantView& variant : analysis.structure.variants) {
     for (const Binding& binding : variant.bindings) {
-      if (!binding.facts.demand.predicate) continue;
-      out.append(*binding.facts.demand.predicate);
+      if (!binding.facts.predicate) continue;
+      out.append(*binding.facts.predicate);
       out.punct(",");
     }
   }

@@ -106,7 +106,6 @@ macro_rules! impl_for_containers {
 
 pub(crate) use impl_for_containers;
 
-
 impl_for_containers! {
     impl[X] Option<X> => Option<X::Output>;
     impl[X, E] Result<X, E> => Result<X::Output, E::Output>;

@@ -356,7 +356,8 @@ std::string check_elements(const Node& node) {
   if (node.count > 0 && !node.children) return "has " + std::to_string(node.count) + " children and no array";
   for (uint32_t i = 0; i < node.count; ++i) {
     const Element& e = node.children[i];
-    if (!e.token == !e.node) return "child " + std::to_string(i) + " is " + (e.token ? "both a token and a node" : "empty");
+    if (e.token && e.node) return "child " + std::to_string(i) + " is both a token and a node";
+    if (!e.token && !e.node) return "child " + std::to_string(i) + " is empty";
   }
   return "";
 }
@@ -372,12 +373,14 @@ std::string check_groups(const Node& node) {
       open.push_back(i);
       continue;
     }
-    if (open.empty() || node.children[open.back()].token->delim != t->delim) return child_text(node, i) + " closes no group it opened";
+    if (open.empty() || node.children[open.back()].token->delim != t->delim)
+      return child_text(node, i) + " closes no group it opened";
     uint32_t at = open.back();
     open.pop_back();
-    if (node.is(NodeKind::TokenTrees) && node.children[at].token->group_len != i - at)
-      return child_text(node, at) + " says its group is " + std::to_string(node.children[at].token->group_len) +
-             " tokens long, its Close stands " + std::to_string(i - at) + " after it";
+    uint32_t len = node.children[at].token->group_len;
+    if (node.is(NodeKind::TokenTrees) && len != i - at)
+      return child_text(node, at) + " says its group is " + std::to_string(len) + " tokens long, its Close stands " +
+             std::to_string(i - at) + " after it";
   }
   if (!open.empty()) return child_text(node, open.back()) + " opens a group it does not close";
   return "";

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis.h"
 #include "derive_input_fixture.h"
+#include "str_ostream.h"
 #include "syntax_view.h"
 
 namespace plome {
@@ -90,8 +92,8 @@ TEST(SyntaxVerifyTest, BrokenLayoutsAreCaught) {
       {"a broken node deep in the tree is named with where it sits",
        t.node(NodeKind::EnumItem,
               {t.ident("enum"), t.ident("E"),
-               t.node(NodeKind::VariantList,
-                      {t.open(Delimiter::Brace), t.node(NodeKind::Variant, {t.punct("=")}), t.close(Delimiter::Brace)})}),
+               t.node(NodeKind::VariantList, {t.open(Delimiter::Brace), t.node(NodeKind::Variant, {t.punct("=")}),
+                                              t.close(Delimiter::Brace)})}),
        "Variant: child 0 (`=`) does not fit its layout: Attr* Visibility? name (NamedFields | TupleFields)? "
        "Discriminant? "
        "(in EnumItem > VariantList)"},
@@ -113,6 +115,35 @@ TEST(SyntaxVerifyTest, ParametersWithoutDefaultsKeepTheirLayouts) {
     ++checked;
   }
   EXPECT_EQ(checked, 4u);
+}
+
+// The parameters and predicates the analysis builds for the impl keep the layouts the output
+// forms render them by.
+TEST(SyntaxVerifyTest, TheAnalysisBuildsNodesInTheirLayouts) {
+  const char* const items[] = {
+      "struct S<'a, T: Clone + 'a = u8, const N: usize = 3>(&'a [T; N]);",
+      "struct S<'a, T: ?Sized + Tr<'a, Item = &'a u8>>(&'a T) where T: 'a, for<'x> &'x T: Tr<'a>;",
+      "#[plome(prove_covariance_manually)] struct S<'a, T: Tr<'a, Out = &'a u8>> where T::Out: Copy { a: &'a T }",
+      "enum E<'a, T: 'a> where Vec<T>: Clone { A(&'a T), B { b: Option<T> } }",
+      "struct S<T>(T) where T: Copy;",
+  };
+  size_t checked = 0;
+  for (const char* source : items) {
+    std::unique_ptr<testing::ParsedInput> input = testing::parse_input(source);
+    ASSERT_TRUE(input->item) << input->error << "\n" << source;
+    Failure failure(input->arena);
+    Analysis analysis(input->arena);
+    ASSERT_TRUE(analyze(input->arena, *input->item, &analysis, failure))
+        << failure.panic_message() << (failure.rejected() ? failure.rejection().messages[0].text : Str()) << "\n"
+        << source;
+    for (const Vec<const Node*>* built :
+         {&analysis.impl_params, &analysis.where_predicates, &analysis.static_bounds, &analysis.lt_bounds})
+      for (const Node* node : *built) {
+        EXPECT_EQ(verify(*node), "") << testing::render(input->arena, *node) << "\n" << source;
+        ++checked;
+      }
+  }
+  EXPECT_GE(checked, std::size(items));  // every item has some
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ class Expander {
     std::string line = at + ": " + std::string(outcome_name(result.outcome)) + " " + head;
     if (!result.messages.empty()) line += ": " + one_line(result.messages.front().text);
     std::printf("%s\n", line.c_str());
-    if (result.outcome == Outcome::ParseError || result.outcome == Outcome::BadLayout || result.outcome == Outcome::Panic)
-      failed_ = true;
+    Outcome o = result.outcome;
+    if (o == Outcome::ParseError || o == Outcome::BadLayout || o == Outcome::Panic) failed_ = true;
   }
 
   void report_errors(const std::string& path, const ItemExpansion& result) {

@@ -370,6 +370,8 @@ TEST(AnalysisTest, StructureViewBindsByValue) {
     for (const Binding& b : v.bindings) EXPECT_EQ(b.style, BindingStyle::ByValue);
 }
 
+constexpr Str kCheckPrefix = "__plome_derive_check_";
+
 // What the chosen form asks of a field stands in that field's binding: per binding, the manual
 // form's demand ("P" plomeable, "S" static, "+" with a where-clause predicate) or the
 // automatic form's located check (its number, or "-").
@@ -387,7 +389,7 @@ std::string field_decisions(const char* source) {
         parts.push_back(std::string(facts.demand == DemandKind::Plomeable ? "P" : "S") +
                         (facts.predicate ? "+" : ""));
       } else {
-        parts.push_back(facts.check_name.empty() ? "-" : std::string(facts.check_name.substr(21)));
+        parts.push_back(facts.check_name.empty() ? "-" : std::string(facts.check_name.substr(kCheckPrefix.size())));
       }
     }
   }

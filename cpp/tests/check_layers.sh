@@ -113,7 +113,8 @@ refuse() {
     if grep -qx "$header" <<<"$read"; then fail "$file must not include $header"; fi
   done
 }
-for form in forms.h skeleton.h skeleton.cc pattern.h pattern.cc form_lifetime_free.cc form_automatic.cc form_manual.cc; do
+for form in forms.h skeleton.h skeleton.cc pattern.h pattern.cc \
+  form_lifetime_free.cc form_automatic.cc form_manual.cc; do
   refuse "$form" parser.h predicates.h lifetime_bounds.h visitor.h fold.h
 done
 exit "$failed"

@@ -113,14 +113,15 @@ TEST_F(SyntaxBuildTest, EachNodeIsWhatTheGrammarMakesOfItsTokens) {
   const Node* static_lt = make_lifetime(a, LifetimeText{"'static"});
   const Token& t_name = *generic_param_name(t_param);
   const Token& s_name = *item_name(*item_);
-  const Node* item_type =
-      make_path_type(a, *make_path(a, {make_path_segment(a, s_name, make_generic_args(a, {lt2, make_name_type(a, t_name)}))}));
+  const Node* item_args = make_generic_args(a, {lt2, make_name_type(a, t_name)});
+  const Node* item_type = make_path_type(a, *make_path(a, {make_path_segment(a, s_name, item_args)}));
   constexpr Token kOutput = ident_token("Output");
   constexpr Token kPlome = ident_token("plome");
   const Node* plomeable = make_path(
       a, {make_path_segment(a, kPlome),
           make_path_segment(a, s_name, make_generic_args(a, {lt2, make_assoc_type(a, kOutput, vec_of_t())}))});
-  const Node* binder = make_for_binder(a, {make_lifetime_param(a, *lt2), &*child_nodes(*trait_bound_binder(trait_bound)).begin()});
+  const Node& bound_binder_param = *child_nodes(*trait_bound_binder(trait_bound)).begin();
+  const Node* binder = make_for_binder(a, {make_lifetime_param(a, *lt2), &bound_binder_param});
 
   struct Case {
     const char* what;
@@ -137,7 +138,8 @@ TEST_F(SyntaxBuildTest, EachNodeIsWhatTheGrammarMakesOfItsTokens) {
                            {trait_bound_without_binders(a, trait_bound, trait_bound_path(trait_bound))}),
        parse_where_predicate},
       {"a trait bound of a path",
-       make_type_predicate(a, nullptr, *item_type, {make_trait_bound(a, *plomeable), static_lt}), parse_where_predicate},
+       make_type_predicate(a, nullptr, *item_type, {make_trait_bound(a, *plomeable), static_lt}),
+       parse_where_predicate},
       {"a lifetime predicate", make_lifetime_predicate(a, *lt2, {static_lt, lt2}), parse_where_predicate},
       {"a type parameter with some of its bounds", type_param_with_bounds(a, t_param, {&bound(t_bounds, 0)}),
        parse_generic_param},

@@ -96,7 +96,8 @@ void replace_self_in_bounds(Arena& arena, const Node* generics, const Analysis& 
 // the item's lifetime are restated for both. Items without a lifetime parameter have none.
 [[nodiscard]] bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* where_clause,
                                            Analysis& a, Failure& failure) {
-  // Every predicate of the where clause in source order, which the restated ones follow.
+  // Every predicate of the where clause in source order, lifetime predicates included: the
+  // restated bounds keep that order.
   Vec<const Node*> predicates(arena);
   if (where_clause)
     for (const Node& predicate : child_nodes(*where_clause)) predicates.push_back(&predicate);

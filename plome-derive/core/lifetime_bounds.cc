@@ -65,8 +65,9 @@ class Restater {
       return true;
     }
     Vec<const Node*> kept = kept_bounds(b);
-    *in_place = kept.empty() ? nullptr
-                             : make_type_predicate(arena_, binder(false, b.binder, nullptr), *at(*b.type, static_lt()), kept);
+    *in_place = nullptr;
+    if (!kept.empty())
+      *in_place = make_type_predicate(arena_, binder(false, b.binder, nullptr), *at(*b.type, static_lt()), kept);
     return tail_of(b, tail);
   }
 
@@ -178,7 +179,8 @@ class Restater {
 bool restate_bounds(Arena& arena, const BoundsToRestate& in, BoundsAtBothLifetimes* out, Failure& failure) {
   Restater restate(arena, in, failure);
   if (in.generics)
-    for (const Node& param : children_of(*in.generics, NodeKind::LifetimeParam)) restate.lifetime_bounds(param, out->tail);
+    for (const Node& param : children_of(*in.generics, NodeKind::LifetimeParam))
+      restate.lifetime_bounds(param, out->tail);
   for (const Node* param : *in.impl_params) {
     const Node* in_place = param;
     if (param->is(NodeKind::TypeParam) && !restate.type_param(*param, &in_place, out->tail)) return false;

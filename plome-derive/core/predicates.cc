@@ -12,7 +12,9 @@ constexpr Token kOutput = ident_token("Output");
 
 }  // namespace
 
-const Node* outlives_static(Arena& arena, const Token& name) { return outlives_static(arena, *make_name_type(arena, name)); }
+const Node* outlives_static(Arena& arena, const Token& name) {
+  return outlives_static(arena, *make_name_type(arena, name));
+}
 
 const Node* outlives_static(Arena& arena, const Node& ty) {
   return make_type_predicate(arena, nullptr, ty, {make_lifetime(arena, static_lt())});

@@ -22,8 +22,8 @@ in_layer() {
 }
 in_layer 0 str.h vec.h vec.cc move.h arena.h arena.cc text_hash.h name_set.h name_set.cc ffi.h
 in_layer 1 token.h cursor.h cursor.cc syntax_kind.def syntax.h syntax.cc syntax_build.h syntax_build.cc \
-  keyword.def keywords.h keywords.cc syntax_view.h syntax_view.cc syntax_verify.h syntax_verify.cc \
-  walk.h walk.cc fold.h fold.cc error.h failure.h failure.cc
+  keyword.def keywords.h keywords.cc syntax_view.h syntax_view.cc walk.h \
+  walk.cc fold.h fold.cc error.h failure.h failure.cc
 in_layer 2 parser.h parser.cc parse_support.h parse_support.cc parse_attr.cc parse_expr.cc parse_generics.cc \
   parse_item.cc parse_path.cc parse_type.cc
 in_layer 3 structure.h structure.cc lifetimes.h lifetimes.cc visitor.h visitor.cc field_checks.h field_checks.cc \

@@ -9,6 +9,7 @@
 #include "derive_input_fixture.h"
 #include "parser.h"
 #include "syntax_dump.h"
+#include "syntax_verify.h"
 #include "syntax_view.h"
 #include "token_builder.h"
 
@@ -50,9 +51,11 @@ Vec<Token> tokens_of(Arena& arena, const Node& node) {
   return tokens;
 }
 
-// What the rule makes of the node's tokens, against the node itself: the same tree dump and
-// the same tokens, spacing included. "" when they agree.
+// The node's layout, then what the rule makes of the node's tokens against the node itself: the
+// same tree dump and the same tokens, spacing included. "" when they agree.
 std::string grammar_disagrees(Arena& arena, const Node& built, bool (*rule)(Parser&)) {
+  std::string layout = verify(built);
+  if (!layout.empty()) return layout;
   TokenBuilder out(arena);
   out.append(built);
   Failure failure(arena);

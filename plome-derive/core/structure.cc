@@ -21,9 +21,6 @@ VariantView make_variant(Arena& arena, const Token* prefix, const Token* name, c
   variant.shape = shape_of(fields);
   if (!fields) return variant;
   NodeKind field_kind = variant.shape == FieldsShape::Named ? NodeKind::NamedField : NodeKind::TupleField;
-  // Room for every binding at once (the fields and the commas between them): a binding carries
-  // its field's record, which growing would copy again.
-  variant.bindings.reserve(fields->count);
   Binding binding;  // the bindings differ in the name, the span and the field alone
   for (const Node& field : children_of(*fields, field_kind)) {
     binding.name = binding_name(arena, variant.bindings.size());

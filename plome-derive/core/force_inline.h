@@ -1,7 +1,9 @@
 // Inlined at every level, -O0 included: the build compiles the core unoptimised, where each
-// small accessor would otherwise be emitted as a function of its own in every unit that uses
-// it, and each emitted function costs the compiler as much as several lines of real code.
-// Only for bodies no larger than the call they replace.
+// accessor of a template would be emitted as a function of its own for every type it is used
+// with, in every unit. Only for those: a plain function is emitted once per unit, and inlining
+// it at its many call sites costs the compiler more than that one copy (measured with both
+// compilers: the Str accessors forced inline add 1% to g++'s compile of the core and 10% to
+// clang++'s).
 #pragma once
 
 #if defined(__GNUC__) || defined(__clang__)

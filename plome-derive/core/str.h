@@ -6,8 +6,6 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "force_inline.h"
-
 namespace plome {
 
 class Str {
@@ -15,14 +13,14 @@ class Str {
   static constexpr size_t npos = static_cast<size_t>(-1);
 
   constexpr Str() = default;
-  constexpr PLOME_FORCE_INLINE Str(const char* text, size_t size) : data_(text), size_(size) {}
+  constexpr Str(const char* text, size_t size) : data_(text), size_(size) {}
   // A text ending at its first NUL, such as a string literal.
-  constexpr PLOME_FORCE_INLINE Str(const char* text) : data_(text), size_(__builtin_strlen(text)) {}
+  constexpr Str(const char* text) : data_(text), size_(__builtin_strlen(text)) {}
   // Any contiguous text with data() and size() (a Vec<char>, or the standard strings that tests
   // and tools hold); like the text it views, it must outlive the Str.
   template <class Text, class = decltype(static_cast<const char*>(static_cast<const Text*>(nullptr)->data()) +
                                          static_cast<const Text*>(nullptr)->size())>
-  constexpr PLOME_FORCE_INLINE Str(const Text& text) : data_(text.data()), size_(text.size()) {}
+  constexpr Str(const Text& text) : data_(text.data()), size_(text.size()) {}
 
   // A string of any type made from a pointer and a length, such as a standard string.
   template <class Text, class = decltype(Text(static_cast<const char*>(nullptr), size_t()))>
@@ -30,14 +28,14 @@ class Str {
     return Text(data_, size_);
   }
 
-  constexpr PLOME_FORCE_INLINE const char* data() const { return data_; }
-  constexpr PLOME_FORCE_INLINE size_t size() const { return size_; }
-  constexpr PLOME_FORCE_INLINE bool empty() const { return size_ == 0; }
-  constexpr PLOME_FORCE_INLINE char operator[](size_t i) const { return data_[i]; }
-  constexpr PLOME_FORCE_INLINE char front() const { return data_[0]; }
-  constexpr PLOME_FORCE_INLINE char back() const { return data_[size_ - 1]; }
-  constexpr PLOME_FORCE_INLINE const char* begin() const { return data_; }
-  constexpr PLOME_FORCE_INLINE const char* end() const { return data_ + size_; }
+  constexpr const char* data() const { return data_; }
+  constexpr size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr char operator[](size_t i) const { return data_[i]; }
+  constexpr char front() const { return data_[0]; }
+  constexpr char back() const { return data_[size_ - 1]; }
+  constexpr const char* begin() const { return data_; }
+  constexpr const char* end() const { return data_ + size_; }
 
   // The characters from `pos` on, at most `n` of them; empty when `pos` is past the end.
   constexpr Str substr(size_t pos, size_t n = npos) const {

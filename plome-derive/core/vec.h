@@ -13,6 +13,7 @@
 #include "arena.h"
 #include "force_inline.h"
 #include "move.h"
+#include "traits.h"
 
 namespace plome {
 

@@ -35,23 +35,23 @@ fn main() {
     say("cargo:rerun-if-changed=build.rs");
     say("cargo:rerun-if-changed=build");
     say("cargo:rerun-if-changed=core");
-    let tools = Toolchain::find(&manifest_dir);
+    let tools = Toolchain::find(manifest_dir);
 
     // Two halves keep two jobs busy: on two cores they take 0.41 s where the whole core in one
     // unit takes 0.59 (clang++; g++ 0.71 and 1.15), though they cost 21% (12%) more
     // instructions. With one job, one unit is faster.
-    let units: &[&str] = match env::var("NUM_JOBS") {
-        Ok(jobs) if jobs != "1" => &["plome_core_0", "plome_core_1"],
+    let units: &[&str] = match var("NUM_JOBS") {
+        Some(jobs) if jobs != "1" => &["plome_core_0", "plome_core_1"],
         _ => &["plome_core"],
     };
     let mut running = Vec::new();
     let mut objects = Vec::new();
     for unit in units {
-        let source = cat(&[&manifest_dir, "/build/", unit, ".cc"]);
-        let object = cat(&[&out_dir, "/", unit, tools.object_suffix()]);
-        match spawn(&tools.compiler, &tools.compile(&source, &object)) {
+        let source = cat(&[manifest_dir, "/build/", unit, ".cc"]);
+        let object = cat(&[out_dir, "/", unit, tools.object_suffix()]);
+        match spawn(&tools.compiler, &tools.compile(source, object)) {
             Some(child) => running.push(child),
-            None => fail(&tools.missing_compiler()),
+            None => fail(tools.missing_compiler()),
         }
         objects.push(object);
     }
@@ -64,50 +64,50 @@ fn main() {
         // The unit's own check, or the compiler rejecting the flag that asks for C++17: that
         // line says it all, the errors after it only follow from it.
         let mut at = 0;
-        while let Some(line) = next_line(&errors, &mut at) {
+        while let Some(line) = next_line(errors, &mut at) {
             if position(&line.to_ascii_lowercase(), "c++17").is_some() {
-                complain(&cat(&[line, "\n"]));
-                fail(&tools.not_cxx17());
+                complain(cat(&[line, "\n"]));
+                fail(tools.not_cxx17());
             }
         }
-        complain(&errors);
-        let source = cat(&[&manifest_dir, "/build/", units[unit - 1], ".cc"]);
-        let describe = tools.compiler.describe();
-        fail(&cat(&[
+        complain(errors);
+        let source = cat(&[manifest_dir, "/build/", units[unit - 1], ".cc"]);
+        let compiler = tools.compiler.describe();
+        fail(cat(&[
             "compiling ",
-            &source,
+            source,
             " with `",
-            &describe,
+            compiler,
             "` failed",
         ]));
     }
-    machine::check(&tools, &objects[0]);
+    machine::check(&tools, objects[0]);
 
     // A stale archive could keep objects that are gone, so it is written afresh.
-    let archive = cat(&[&out_dir, "/", tools.archive_name()]);
-    let _ = std::fs::remove_file(&archive);
-    let Some(child) = spawn(&tools.archiver, &tools.archive(&archive, &objects)) else {
-        fail(&tools.missing_archiver())
+    let archive = cat(&[out_dir, "/", tools.archive_name()]);
+    let _ = std::fs::remove_file(archive);
+    let Some(child) = spawn(&tools.archiver, &tools.archive(archive, &objects)) else {
+        fail(tools.missing_archiver())
     };
     if let Some(errors) = finish(child) {
-        complain(&errors);
-        let describe = tools.archiver.describe();
-        fail(&cat(&[
-            "writing ", &archive, " with `", &describe, "` failed",
-        ]));
+        complain(errors);
+        let archiver = tools.archiver.describe();
+        fail(cat(&["writing ", archive, " with `", archiver, "` failed"]));
     }
 
-    say(&cat(&["cargo:rustc-link-search=native=", &out_dir]));
+    say(cat(&["cargo:rustc-link-search=native=", out_dir]));
     say("cargo:rustc-link-lib=static=plome_core");
 }
 
-/// The texts one after the other: the script's one way of making a text.
-pub fn cat(parts: &[&str]) -> String {
+/// The texts one after the other: the script's one way of making a text. The script runs once
+/// and exits, so what it makes is never freed: borrowed texts need no code to drop them, which
+/// the compiler would otherwise write again on every path that can unwind.
+pub fn cat(parts: &[&str]) -> &'static str {
     let mut text = String::new();
     for part in parts {
         text.push_str(part);
     }
-    text
+    text.leak()
 }
 
 /// One line for cargo.
@@ -120,20 +120,28 @@ fn complain(text: &str) {
 }
 
 fn fail(message: &str) -> ! {
-    complain(&cat(&["error: ", message, "\n"]));
+    complain(cat(&["error: ", message, "\n"]));
     process::exit(1);
 }
 
 /// A variable that decides what the script does: its change reruns the script.
-fn rerun_var(name: &str) -> Option<String> {
-    say(&cat(&["cargo:rerun-if-env-changed=", name]));
-    env::var(name).ok()
+fn rerun_var(name: &str) -> Option<&'static str> {
+    say(cat(&["cargo:rerun-if-env-changed=", name]));
+    var(name)
 }
 
-fn cargo_var(name: &str) -> String {
+/// A variable's value, when it is set and Unicode.
+fn var(name: &str) -> Option<&'static str> {
     match env::var(name) {
-        Ok(value) => value,
-        Err(_) => fail(&cat(&["cargo sets ", name, " for build scripts"])),
+        Ok(value) => Some(value.leak()),
+        Err(_) => None,
+    }
+}
+
+fn cargo_var(name: &str) -> &'static str {
+    match var(name) {
+        Some(value) => value,
+        None => fail(cat(&["cargo sets ", name, " for build scripts"])),
     }
 }
 
@@ -179,13 +187,11 @@ fn is_blank(text: &str) -> bool {
 
 /// The started tool with `args` after its own, or `None` when the program does not exist.
 /// Every tool the script runs starts here.
-fn spawn(tool: &Tool, args: &[String]) -> Option<Child> {
-    let mut command = Command::new(&tool.program);
+fn spawn(tool: &Tool, args: &[&str]) -> Option<Child> {
+    let mut command = Command::new(tool.program);
     command.args(&tool.args[..]).args(args);
     if !tool.include.is_empty() {
-        command
-            .env("INCLUDE", &tool.include)
-            .env("PATH", &tool.path);
+        command.env("INCLUDE", tool.include).env("PATH", tool.path);
     }
     command
         .stdin(Stdio::null())
@@ -194,9 +200,9 @@ fn spawn(tool: &Tool, args: &[String]) -> Option<Child> {
     match command.spawn() {
         Ok(child) => Some(child),
         Err(e) if e.kind() == ErrorKind::NotFound => None,
-        Err(e) => fail(&cat(&[
+        Err(e) => fail(cat(&[
             "cannot start `",
-            &tool.describe(),
+            tool.describe(),
             "`: ",
             &e.to_string(),
         ])),
@@ -206,13 +212,13 @@ fn spawn(tool: &Tool, args: &[String]) -> Option<Child> {
 fn wait(child: Child) -> Output {
     match child.wait_with_output() {
         Ok(output) => output,
-        Err(e) => fail(&cat(&["waiting for the C++ build: ", &e.to_string()])),
+        Err(e) => fail(cat(&["waiting for the C++ build: ", &e.to_string()])),
     }
 }
 
 /// Waits for one tool run: its diagnostics become cargo warnings on success and are returned
 /// on failure (cl writes its errors to standard output, and the name of each file it compiles).
-fn finish(child: Child) -> Option<String> {
+fn finish(child: Child) -> Option<&'static str> {
     let output = wait(child);
     let stderr = String::from_utf8_lossy(&output.stderr);
     if !output.status.success() {
@@ -223,7 +229,7 @@ fn finish(child: Child) -> Option<String> {
     let mut at = 0;
     while let Some(line) = next_line(&stderr, &mut at) {
         if !is_blank(line) {
-            say(&cat(&["cargo:warning=", line]));
+            say(cat(&["cargo:warning=", line]));
         }
     }
     None

@@ -48,7 +48,7 @@ pub fn check(tools: &Toolchain, object: &str) {
         return;
     };
     let platform = &tools.platform;
-    let format_wanted = match platform.os.as_str() {
+    let format_wanted = match platform.os {
         "windows" | "uefi" => "COFF",
         "macos" | "ios" | "tvos" | "watchos" | "visionos" => "Mach-O",
         _ => "ELF",
@@ -74,12 +74,12 @@ pub fn check(tools: &Toolchain, object: &str) {
         return;
     }
     let name = match name {
-        Some(name) => name.to_string(),
-        None => format!("machine {:#x}", made.machine),
+        Some(name) => name,
+        None => cat(&["machine ", &format!("{:#x}", made.machine)]),
     };
     let bits = if made.bits.is_empty() { "" } else { "-bit " };
-    let made = cat(&[made.bits, bits, &name, " (", made.format, ")"]);
-    fail(&tools.wrong_machine(&made));
+    let made = cat(&[made.bits, bits, name, " (", made.format, ")"]);
+    fail(tools.wrong_machine(made));
 }
 
 /// An architecture's number in `format`.

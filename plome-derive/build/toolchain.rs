@@ -7,33 +7,32 @@
 //! so it is always built for the host: `TARGET` is the host here even in a cross build, and
 //! `HOST_CXX` is the variable that names the host's compiler then.
 
-use crate::{cat, fail, msvc, position, rerun_var, spawn, wait};
-use std::env;
+use crate::{cat, fail, is_blank, msvc, position, rerun_var, spawn, wait};
 use std::path::Path;
 
 /// A program with the arguments that come before ours, and the variable it came from.
 pub struct Tool {
-    pub program: String,
-    pub args: Vec<String>,
+    pub program: &'static str,
+    pub args: Vec<&'static str>,
     /// The variable that named it, or the one to set when it is the platform's default.
-    pub var: String,
+    pub var: &'static str,
     /// The `INCLUDE` and `PATH` a discovered Visual Studio's tools run with, or empty.
-    pub include: String,
-    pub path: String,
+    pub include: &'static str,
+    pub path: &'static str,
 }
 
 impl Tool {
-    pub fn named(program: &str, var: &str) -> Tool {
+    pub fn named(program: &'static str, var: &'static str) -> Tool {
         Tool {
-            program: program.to_string(),
+            program,
             args: Vec::new(),
-            var: var.to_string(),
-            include: String::new(),
-            path: String::new(),
+            var,
+            include: "",
+            path: "",
         }
     }
 
-    fn parse(value: &str, var: &str) -> Tool {
+    fn parse(value: &'static str, var: &'static str) -> Tool {
         let mut tool = Tool::named(value, var);
         // A path with spaces (`C:\Program Files\...\cl.exe`) is one program.
         if !Path::new(value).is_file() {
@@ -45,27 +44,27 @@ impl Tool {
 
     /// The file name of the program itself, past a launcher such as `ccache`, lower case and
     /// without `.exe`.
-    fn program_name(&self) -> String {
-        let name = file_stem(&self.program);
-        let launcher = matches!(name.as_str(), "ccache" | "sccache" | "distcc" | "icecc");
+    fn program_name(&self) -> &'static str {
+        let name = file_stem(self.program);
+        let launcher = matches!(name, "ccache" | "sccache" | "distcc" | "icecc");
         if launcher && !self.args.is_empty() {
-            return file_stem(&self.args[0]);
+            return file_stem(self.args[0]);
         }
         name
     }
 
-    pub fn describe(&self) -> String {
-        let mut text = self.program.clone();
+    pub fn describe(&self) -> &'static str {
+        let mut text = String::from(self.program);
         for arg in &self.args {
             text.push(' ');
             text.push_str(arg);
         }
-        text
+        text.leak()
     }
 }
 
 /// The words of a variable's value; lookup skips blank values, so there is one at least.
-fn words(value: &str) -> Vec<String> {
+fn words(value: &'static str) -> Vec<&'static str> {
     let bytes = value.as_bytes();
     let mut words = Vec::new();
     let mut at = 0;
@@ -75,25 +74,25 @@ fn words(value: &str) -> Vec<String> {
             at += 1;
         }
         if at > start {
-            words.push(value[start..at].to_string());
+            words.push(&value[start..at]);
         }
         at += 1;
     }
     if words.is_empty() {
-        words.push(String::new());
+        words.push("");
     }
     words
 }
 
-fn file_stem(path: &str) -> String {
+fn file_stem(path: &str) -> &'static str {
     let bytes = path.as_bytes();
     let mut start = bytes.len();
     while start > 0 && bytes[start - 1] != b'/' && bytes[start - 1] != b'\\' {
         start -= 1;
     }
-    let name = path[start..].to_ascii_lowercase();
+    let name = path[start..].to_ascii_lowercase().leak();
     match name.strip_suffix(".exe") {
-        Some(stem) => stem.to_string(),
+        Some(stem) => stem,
         None => name,
     }
 }
@@ -159,19 +158,19 @@ impl Family {
 
 /// The facts about the platform being built for, as cargo states them.
 pub struct Platform {
-    pub target: String,
-    pub host: String,
-    pub os: String,
-    pub env: String,
-    pub arch: String,
-    pub pointer_width: String,
+    pub target: &'static str,
+    pub host: &'static str,
+    pub os: &'static str,
+    pub env: &'static str,
+    pub arch: &'static str,
+    pub pointer_width: &'static str,
     pub big_endian: bool,
     crt_static: bool,
 }
 
 impl Platform {
     fn from_cargo() -> Platform {
-        let features = cat(&[",", &target_cfg("FEATURE"), ","]);
+        let features = cat(&[",", target_cfg("FEATURE"), ","]);
         Platform {
             target: crate::cargo_var("TARGET"),
             host: crate::cargo_var("HOST"),
@@ -180,7 +179,7 @@ impl Platform {
             arch: target_cfg("ARCH"),
             pointer_width: target_cfg("POINTER_WIDTH"),
             big_endian: target_cfg("ENDIAN") == "big",
-            crt_static: position(&features, ",crt-static,").is_some(),
+            crt_static: position(features, ",crt-static,").is_some(),
         }
     }
 
@@ -200,7 +199,7 @@ impl Platform {
     /// What to install, said as this platform's users would do it: a compiler, or else an
     /// archiver.
     fn install_hint(&self, compiler: bool) -> &'static str {
-        match (compiler, self.os.as_str(), self.is_msvc()) {
+        match (compiler, self.os, self.is_msvc()) {
             (_, "windows", true) => "install the Visual Studio Build Tools with the C++ workload",
             (true, "windows", false) => {
                 "install MinGW-w64's g++ (MSYS2: `pacman -S mingw-w64-x86_64-gcc`)"
@@ -223,17 +222,20 @@ impl Platform {
     }
 }
 
-fn target_cfg(name: &str) -> String {
-    env::var(cat(&["CARGO_CFG_TARGET_", name])).unwrap_or_default()
+fn target_cfg(name: &str) -> &'static str {
+    match crate::var(cat(&["CARGO_CFG_TARGET_", name])) {
+        Some(value) => value,
+        None => "",
+    }
 }
 
 /// The compiler that builds the core, how it is called, and the archiver that bundles it.
 pub struct Toolchain {
     pub compiler: Tool,
     pub family: Family,
-    flags: Vec<String>,
+    flags: Vec<&'static str>,
     /// The variable the extra flags came from, or empty.
-    flags_var: String,
+    flags_var: &'static str,
     /// Whether a variable named the compiler.
     compiler_set: bool,
     pub archiver: Tool,
@@ -243,8 +245,7 @@ pub struct Toolchain {
 impl Toolchain {
     pub fn find(manifest_dir: &str) -> Toolchain {
         let platform = Platform::from_cargo();
-        let mut flags_var = String::new();
-        let flags = lookup("CXXFLAGS", &platform, &mut flags_var);
+        let (flags, flags_var) = lookup("CXXFLAGS", &platform);
         let mut tools = Toolchain {
             compiler: Tool::named("", "CXX"),
             family: Family::Gcc,
@@ -255,13 +256,12 @@ impl Toolchain {
             platform,
         };
         if !flags.is_empty() {
-            tools.flags = words(&flags);
+            tools.flags = words(flags);
         }
         let found_archiver = tools.find_compiler(manifest_dir);
-        let mut archiver_var = String::new();
-        let archiver = lookup("AR", &tools.platform, &mut archiver_var);
+        let (archiver, var) = lookup("AR", &tools.platform);
         tools.archiver = if !archiver.is_empty() {
-            Tool::parse(&archiver, &archiver_var)
+            Tool::parse(archiver, var)
         } else if let Some(archiver) = found_archiver {
             archiver
         } else {
@@ -276,23 +276,22 @@ impl Toolchain {
     /// probe of the standard headers, else `c++` (GCC on most Linux systems, Clang on macOS and
     /// FreeBSD), else `g++`. clang++ first because it compiles the core in 1.7 billion
     /// instructions where g++ takes 3.9. The probe preprocesses `build/probe.cc` with our flags
-    /// (`-M`: every header read, nothing written but their names): a clang++ that cannot find
-    /// or read a C++ library's headers (a known distribution problem) fails it, for 0.07
-    /// billion where compiling the headers (`-fsyntax-only`) took 0.13. Returns the archiver
-    /// found with the compiler, for a discovered Visual Studio.
+    /// (`-M`: every header read, only their names written): a clang++ that cannot find or read
+    /// a C++ library's headers (a known distribution problem) fails it, for 0.07 billion where
+    /// compiling the headers (`-fsyntax-only`) took 0.13. Returns the archiver found with the
+    /// compiler, for a discovered Visual Studio.
     fn find_compiler(&mut self, manifest_dir: &str) -> Option<Tool> {
-        let mut var = String::new();
-        let value = lookup("CXX", &self.platform, &mut var);
+        let (value, var) = lookup("CXX", &self.platform);
         if !value.is_empty() {
-            self.compiler = Tool::parse(&value, &var);
+            self.compiler = Tool::parse(value, var);
             self.compiler_set = true;
             match identify(&self.compiler) {
                 Some(family) => self.family = family,
-                None => fail(&self.missing_compiler()),
+                None => fail(self.missing_compiler()),
             }
             return None;
         }
-        let (defaults, tried): (&[&str], &str) = if self.platform.is_msvc() {
+        let (defaults, tried): (&[&'static str], &'static str) = if self.platform.is_msvc() {
             if let Some((compiler, archiver)) = msvc::find(&self.platform) {
                 self.compiler = compiler;
                 self.family = Family::Msvc;
@@ -306,7 +305,7 @@ impl Toolchain {
             self.family = Family::Clang;
             let mut args = self.gnu_args();
             let probe = cat(&[manifest_dir, "/build/probe.cc"]);
-            push(&mut args, &["-M", &probe, "-o", "/dev/null"]);
+            args.extend_from_slice(&["-M", probe, "-o", "/dev/null"]);
             if let Some(child) = spawn(&self.compiler, &args) {
                 if wait(child).status.success() {
                     return None;
@@ -322,41 +321,40 @@ impl Toolchain {
             }
         }
         self.compiler = Tool::named(tried, "CXX");
-        fail(&self.missing_compiler())
+        fail(self.missing_compiler())
     }
 
     /// The flags of a GCC-style driver, before the files it is given.
-    fn gnu_args(&self) -> Vec<String> {
+    fn gnu_args(&self) -> Vec<&'static str> {
         let mut args = Vec::new();
-        push(&mut args, &[self.family.optimisation()]);
-        push(&mut args, self.family.language());
+        args.push(self.family.optimisation());
+        args.extend_from_slice(self.family.language());
         // Code for Windows is position independent anyway, and MinGW warns about the flag.
         if self.platform.os != "windows" {
-            push(&mut args, &["-fPIC"]);
+            args.push("-fPIC");
         }
         args.extend_from_slice(&self.flags);
         args
     }
 
     /// The arguments that compile one unity unit into one object.
-    pub fn compile(&self, source: &str, object: &str) -> Vec<String> {
+    pub fn compile(&self, source: &'static str, object: &'static str) -> Vec<&'static str> {
         if !self.family.is_msvc_style() {
             let mut args = self.gnu_args();
-            push(&mut args, &["-c", source, "-o", object]);
+            args.extend_from_slice(&["-c", source, "-o", object]);
             return args;
         }
         let mut args = Vec::new();
-        push(&mut args, &[self.family.optimisation()]);
-        push(&mut args, self.family.language());
+        args.push(self.family.optimisation());
+        args.extend_from_slice(self.family.language());
         // The C runtime the objects ask for has to be the one Rust links.
-        let runtime = if self.platform.crt_static {
+        args.push(if self.platform.crt_static {
             "/MT"
         } else {
             "/MD"
-        };
-        push(&mut args, &[runtime]);
+        });
         args.extend_from_slice(&self.flags);
-        push(&mut args, &["/c", source, &cat(&["/Fo", object])]);
+        args.extend_from_slice(&["/c", source, cat(&["/Fo", object])]);
         args
     }
 
@@ -378,13 +376,13 @@ impl Toolchain {
     }
 
     /// The arguments that bundle the objects into `archive`, written afresh.
-    pub fn archive(&self, archive: &str, objects: &[String]) -> Vec<String> {
+    pub fn archive(&self, archive: &'static str, objects: &[&'static str]) -> Vec<&'static str> {
         let name = self.archiver.program_name();
         let mut args = Vec::new();
         if name == "lib" || name.starts_with("llvm-lib") {
-            push(&mut args, &["/nologo", &cat(&["/OUT:", archive])]);
+            args.extend_from_slice(&["/nologo", cat(&["/OUT:", archive])]);
         } else {
-            push(&mut args, &["crs", archive]);
+            args.extend_from_slice(&["crs", archive]);
         }
         args.extend_from_slice(objects);
         args
@@ -396,140 +394,141 @@ impl Toolchain {
         }
         // clang-cl users often have LLVM's librarian and not Microsoft's; lib.exe prints its
         // banner and stops when given nothing to do.
-        match spawn(&Tool::named("lib.exe", "AR"), &[]) {
+        let lib = Tool::named("lib.exe", "AR");
+        match spawn(&lib, &[]) {
             Some(child) => {
                 wait(child);
-                Tool::named("lib.exe", "AR")
+                lib
             }
             None => Tool::named("llvm-lib", "AR"),
         }
     }
 
-    /// The sentence for a compiler that could not be started, or none of the defaults.
-    pub fn missing_compiler(&self) -> String {
-        let mut text = self.missing(&self.compiler, true);
-        text.push_str(
+    /// The sentence for a compiler that could not be started, or for none of the defaults.
+    pub fn missing_compiler(&self) -> &'static str {
+        cat(&[
+            self.missing(&self.compiler, true),
             "; without one, `plome` builds without the derive (`default-features = false`, \
              `features = [\"std\"]` to keep std), and a type is then made `Plomeable` by \
              hand, or the owner holds std types only",
-        );
-        text
+        ])
     }
 
     /// The sentence for an archiver that could not be started.
-    pub fn missing_archiver(&self) -> String {
+    pub fn missing_archiver(&self) -> &'static str {
         self.missing(&self.archiver, false)
     }
 
     /// What is missing, the variable to set and what to install.
-    fn missing(&self, tool: &Tool, compiler: bool) -> String {
-        let what = if compiler {
-            "a C++17 compiler"
-        } else {
-            "an archiver"
-        };
-        let described = tool.describe();
-        let hint = self.platform.install_hint(compiler);
+    fn missing(&self, tool: &Tool, compiler: bool) -> &'static str {
         cat(&[
             "plome-derive needs ",
-            what,
+            if compiler {
+                "a C++17 compiler"
+            } else {
+                "an archiver"
+            },
             " and `",
-            &described,
+            tool.describe(),
             "` was not found: set ",
-            &tool.var,
+            tool.var,
             " to one, or ",
-            hint,
+            self.platform.install_hint(compiler),
         ])
     }
 
     /// The sentence for a compiler that does not take C++17.
-    pub fn not_cxx17(&self) -> String {
-        let described = self.compiler.describe();
-        let hint = self.platform.install_hint(true);
+    pub fn not_cxx17(&self) -> &'static str {
         cat(&[
             "plome-derive needs a C++17 compiler and `",
-            &described,
+            self.compiler.describe(),
             "` is not one: set ",
-            &self.compiler.var,
+            self.compiler.var,
             " to one, or ",
-            hint,
+            self.platform.install_hint(true),
         ])
     }
 
     /// The sentence for a compiler that made code for another machine than the one rustc,
     /// and so the proc macro, runs on: the variables to set, for the compiler or its flags,
     /// whichever the user chose.
-    pub fn wrong_machine(&self, made: &str) -> String {
-        let (kind, host) = (self.platform.kind(), self.platform.target.as_str());
-        let described = self.compiler.describe();
-        let mut text = cat(&[
-            "plome-derive runs inside rustc on this ",
-            host,
-            " machine, but `",
-            &described,
-            "`",
-        ]);
-        let mut advice = String::new();
+    pub fn wrong_machine(&self, made: &str) -> &'static str {
+        let (kind, host) = (self.platform.kind(), self.platform.target);
         let flags_set = !self.flags_var.is_empty();
+        let mut compiler_from = "";
+        let mut compiler_advice = "";
         if self.compiler_set {
-            text.push_str(&cat(&[" (from ", &self.compiler.var, ")"]));
+            compiler_from = cat(&[" (from ", self.compiler.var, ")"]);
         }
         if self.compiler_set || !flags_set {
-            advice = cat(&[
+            compiler_advice = cat(&[
                 kind,
                 "_CXX or CXX_",
                 host,
                 " to a compiler for this machine",
             ]);
         }
+        let mut flags_from = "";
+        let mut flags_advice = "";
         if flags_set {
-            let mut flags = String::new();
+            let mut joined = String::new();
             for flag in &self.flags {
-                if !flags.is_empty() {
-                    flags.push(' ');
+                if !joined.is_empty() {
+                    joined.push(' ');
                 }
-                flags.push_str(flag);
+                joined.push_str(flag);
             }
-            text.push_str(&cat(&[" with `", &flags, "` (from ", &self.flags_var, ")"]));
-            if !advice.is_empty() {
-                advice.push_str(", and ");
-            }
-            advice.push_str(&cat(&[
+            flags_from = cat(&[" with `", &joined, "` (from ", self.flags_var, ")"]);
+            let and = if compiler_advice.is_empty() {
+                ""
+            } else {
+                ", and "
+            };
+            flags_advice = cat(&[
+                and,
                 kind,
                 "_CXXFLAGS or CXXFLAGS_",
                 host,
                 " to flags for it",
-            ]));
+            ]);
         }
-        cat(&[&text, " makes code for ", made, ": set ", &advice])
+        cat(&[
+            "plome-derive runs inside rustc on this ",
+            host,
+            " machine, but `",
+            self.compiler.describe(),
+            "`",
+            compiler_from,
+            flags_from,
+            " makes code for ",
+            made,
+            ": set ",
+            compiler_advice,
+            flags_advice,
+        ])
     }
 }
 
-fn push(args: &mut Vec<String>, words: &[&str]) {
-    for word in words {
-        args.push(word.to_string());
-    }
-}
-
-/// The value of the most specific variable set for `base`, or empty, and in `var` its name.
+/// The value of the most specific variable set for `base`, or empty, and the variable's name.
 /// Every variable looked at is one whose change reruns the build script.
-fn lookup(base: &str, platform: &Platform, var: &mut String) -> String {
+fn lookup(base: &str, platform: &Platform) -> (&'static str, &'static str) {
     let mut underscored = String::new();
     for byte in platform.target.bytes() {
         underscored.push(if byte == b'-' { '_' } else { char::from(byte) });
     }
     let names = [
-        cat(&[base, "_", &platform.target]),
+        cat(&[base, "_", platform.target]),
         cat(&[base, "_", &underscored]),
         cat(&[platform.kind(), "_", base]),
-        base.to_string(),
+        cat(&[base]),
     ];
-    let mut found = String::new();
+    let mut found = ("", "");
     for name in &names {
-        let value = rerun_var(name).unwrap_or_default();
-        if found.is_empty() && !crate::is_blank(&value) {
-            found = value;
-            *var = name.clone();
+        let name = *name;
+        if let Some(value) = rerun_var(name) {
+            if found.0.is_empty() && !is_blank(value) {
+                found = (value, name);
+            }
         }
     }
     found
@@ -541,11 +540,8 @@ fn lookup(base: &str, platform: &Platform, var: &mut String) -> String {
 pub fn identify(tool: &Tool) -> Option<Family> {
     let name = tool.program_name();
     let msvc_style = name == "cl" || name.starts_with("clang-cl");
-    let mut args = Vec::new();
-    if !msvc_style {
-        push(&mut args, &["--version"]);
-    }
-    let output = wait(spawn(tool, &args)?);
+    let args: &[&str] = if msvc_style { &[] } else { &["--version"] };
+    let output = wait(spawn(tool, args)?);
     if name == "cl" {
         Some(Family::Msvc)
     } else if msvc_style {

@@ -75,11 +75,27 @@ pub fn check(tools: &Toolchain, object: &str) {
     }
     let name = match name {
         Some(name) => name,
-        None => cat(&["machine ", &format!("{:#x}", made.machine)]),
+        None => hex(made.machine),
     };
     let bits = if made.bits.is_empty() { "" } else { "-bit " };
     let made = cat(&[made.bits, bits, name, " (", made.format, ")"]);
     fail(tools.wrong_machine(made));
+}
+
+/// `machine 0x3e`, written out so that the compiler does not make the formatting machinery.
+fn hex(number: u32) -> &'static str {
+    let mut text = String::from("machine 0x");
+    let mut shift = 28;
+    loop {
+        let digit = (number >> shift & 0xf) as usize;
+        if digit != 0 || text.len() > 10 || shift == 0 {
+            text.push_str(&"0123456789abcdef"[digit..digit + 1]);
+        }
+        if shift == 0 {
+            return text.leak();
+        }
+        shift -= 4;
+    }
 }
 
 /// An architecture's number in `format`.

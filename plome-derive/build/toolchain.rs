@@ -223,10 +223,7 @@ impl Platform {
 }
 
 fn target_cfg(name: &str) -> &'static str {
-    match crate::var(cat(&["CARGO_CFG_TARGET_", name])) {
-        Some(value) => value,
-        None => "",
-    }
+    crate::var(cat(&["CARGO_CFG_TARGET_", name])).unwrap_or_default()
 }
 
 /// The compiler that builds the core, how it is called, and the archiver that bundles it.

@@ -16,7 +16,7 @@ const MANIFEST_DIR: &str = env!("CARGO_MANIFEST_DIR");
 /// A fake tool: records how it was called (past the fake bin folder, the path it was run by)
 /// and its arguments as one tab-separated line, and the `INCLUDE` and `PATH` it was given when
 /// there is an `INCLUDE`; answers `--version` as the compiler it plays, `vswhere.exe` and `reg`
-/// with the text a case gives them; passes or fails the clang++ probe (`-fsyntax-only`); and
+/// with the text a case gives them; passes or fails the clang++ probe (`-M`); and
 /// creates each file it is asked to write, objects as copies of `FAKE_OBJECT` when a case
 /// gives one. Only shell builtins, so that PATH can hold nothing but the fakes.
 const FAKE_TOOL: &str = r#"#!/bin/sh

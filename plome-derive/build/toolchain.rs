@@ -132,9 +132,11 @@ impl Family {
         }
     }
 
-    /// The language and warnings, in the family's own syntax, and the two features of C++ the
-    /// core does without so that it needs no C++ runtime: exceptions (off in cl unless /EH
-    /// asks for them; its headers are told so) and RTTI.
+    /// The language, in the family's own syntax, and the two features of C++ the core does
+    /// without so that it needs no C++ runtime: exceptions (off in cl unless /EH asks for
+    /// them; its headers are told so) and RTTI. GCC and Clang get no warning flags: the
+    /// project's own build compiles the core with `-Wall -Wextra -Werror`, a user could only
+    /// be shown what a newer compiler finds, and the checks cost g++ 3.5% of the core's compile.
     fn language(self) -> &'static [&'static str] {
         if self.is_msvc_style() {
             &[
@@ -145,13 +147,7 @@ impl Family {
                 "/D_HAS_EXCEPTIONS=0",
             ]
         } else {
-            &[
-                "-std=c++17",
-                "-Wall",
-                "-Wextra",
-                "-fno-exceptions",
-                "-fno-rtti",
-            ]
+            &["-std=c++17", "-fno-exceptions", "-fno-rtti"]
         }
     }
 }
@@ -271,11 +267,11 @@ impl Toolchain {
     /// Studio, then `clang-cl`; on Windows GNU MinGW's `c++` or `g++` before a `clang++`, which
     /// there is often LLVM's own, made for MSVC's headers; elsewhere clang++ when it passes the
     /// probe of the standard headers, else `c++` (GCC on most Linux systems, Clang on macOS and
-    /// FreeBSD), else `g++`. clang++ first because it compiles the core in 1.7 billion
-    /// instructions where g++ takes 3.9. The probe preprocesses `build/probe.cc` with our flags
+    /// FreeBSD), else `g++`. clang++ first because it compiles the core in 1.5 billion
+    /// instructions where g++ takes 3.7. The probe preprocesses `build/probe.cc` with our flags
     /// (`-M`: every header read, only their names written): a clang++ that cannot find or read
-    /// a C++ library's headers (a known distribution problem) fails it, for 0.07 billion where
-    /// compiling the headers (`-fsyntax-only`) took 0.13. Returns the archiver found with the
+    /// a C++ library's headers (a known distribution problem) fails it, for 0.06 billion where
+    /// compiling the headers (`-fsyntax-only`) takes 0.08. Returns the archiver found with the
     /// compiler, for a discovered Visual Studio.
     fn find_compiler(&mut self, manifest_dir: &str) -> Option<Tool> {
         let (value, var) = lookup("CXX", &self.platform);
@@ -327,8 +323,11 @@ impl Toolchain {
         args.push(self.family.optimisation());
         args.extend_from_slice(self.family.language());
         // Code for Windows is position independent anyway, and MinGW warns about the flag.
+        // Unwind tables are left out where nothing reads them: no exception or Rust panic
+        // crosses the core (it calls nothing outside itself), and longjmp restores registers
+        // without unwinding, as it does not on Windows. They cost 2-3% of the core's compile.
         if self.platform.os != "windows" {
-            args.push("-fPIC");
+            args.extend_from_slice(&["-fPIC", "-fno-asynchronous-unwind-tables"]);
         }
         args.extend_from_slice(&self.flags);
         args

@@ -13,7 +13,9 @@ namespace {
 
 // Every entry is found with its class, whatever its length and place in its length group.
 TEST(KeywordsTest, EveryListedWordHasItsClass) {
-#define PLOME_KEYWORD(text, Class) EXPECT_EQ(keyword_class(text), KeywordClass::Class) << (text);
+#define PLOME_KEYWORD(Name, text, Class)                            \
+  EXPECT_EQ(keyword_of(text), Keyword::Name) << (text);             \
+  EXPECT_EQ(keyword_class(text), KeywordClass::Class) << (text);
 #include "keyword.def"
 }
 

@@ -1,6 +1,7 @@
 #include "lifetimes.h"
 
 #include "fold.h"
+#include "keywords.h"
 #include "syntax_view.h"
 
 namespace plome {
@@ -25,6 +26,8 @@ class ReplaceLifetime : public Folder {
     tokens[1] = Token{};
     tokens[1].kind = TokenKind::Ident;
     tokens[1].text = new_lt_.text.substr(1);
+    classify(tokens[0]);
+    classify(tokens[1]);
     const Element children[] = {Element{&tokens[0], nullptr}, Element{&tokens[1], nullptr}};
     return make_node(arena(), NodeKind::Lifetime, children, 2);
   }

@@ -97,7 +97,7 @@ bool parse_qself(Parser& p) {
   p.start(NodeKind::QSelf);
   p.bump();
   if (!parse_type(p)) return false;
-  if (p.eat_word("as")) {
+  if (p.eat_keyword(Keyword::As)) {
     if (!parse_path(p, PathStyle::Type) || !p.expect_punct('>', "`>`")) return false;
   } else if (!p.expect_punct('>', "`as` or `>`")) {
     return false;

@@ -1,8 +1,6 @@
 // First-token sets and list shapes shared by the item, attribute, generics, path and type rules.
 #include "parse_support.h"
 
-#include "keywords.h"
-
 namespace plome {
 
 namespace {
@@ -18,26 +16,19 @@ const char* closing_text(Delimiter delim) {
   return "`,`";
 }
 
-// A literal, `-`, a block or `true`/`false`: a const argument that cannot be a type. For an
-// invisible group (a `$n:expr` or `$n:literal` fragment) what is inside decides.
-bool starts_const_arg(const Token* t) {
-  while (t && t->is_open(Delimiter::None)) t = Cursor::inside(*t).peek();
-  if (!t) return false;
-  if (t->is_literal() || t->is_punct('-') || t->is_open(Delimiter::Brace)) return true;
-  return t->is_ident("true") || t->is_ident("false");
-}
+// A literal, `-`, a block or `true`/`false`: a const argument that cannot be a type.
+constexpr TokenSet kConstArgFirst =
+    TokenSet().literals().puncts("-").groups(Delimiter::Brace).words(Keyword::True, Keyword::False);
+
+// The first token of a bound whatever follows it (at_bound_start).
+constexpr TokenSet kBoundFirst =
+    kPathSegments.words(Keyword::For, Keyword::Const).puncts("?~!").groups(Delimiter::Paren, Delimiter::None);
 
 }  // namespace
 
-bool at_name(const Parser& p, size_t n) {
-  const Token* t = p.peek(n);
-  return t && t->is_ident() && t->text != "_" && !is_strict_keyword(t->text);
-}
+bool at_name(const Parser& p, size_t n) { return kNames.contains(p.peek(n)); }
 
-bool at_path_segment(const Parser& p, size_t n) {
-  const Token* t = p.peek(n);
-  return t && t->is_ident() && (at_name(p, n) || is_path_keyword(t->text));
-}
+bool at_path_segment(const Parser& p, size_t n) { return kPathSegments.contains(p.peek(n)); }
 
 bool at_path_start(const Parser& p, size_t n) { return at_path_segment(p, n) || p.at_op("::", n) || p.at_punct('<', n); }
 
@@ -57,16 +48,16 @@ size_t lifetime_width(const Parser& p, size_t n) {
 bool at_bound_start(const Parser& p, size_t n) {
   const Token* t = p.peek(n);
   if (!t) return false;
-  if (t->is_open()) return t->delim == Delimiter::Paren || t->delim == Delimiter::None;
-  if (t->is_punct()) {
-    return p.at_lifetime(n) || t->is_punct('?') || t->is_punct('~') || t->is_punct('!') || p.at_op("::", n);
+  if (kBoundFirst.contains(*t)) return true;
+  switch (t->punct()) {
+    case '\'': return p.at_lifetime(n);
+    case ':': return p.at_op("::", n);
   }
-  if (t->is_ident("for") || t->is_ident("const")) return true;
-  if (t->is_ident("use")) return p.at_punct('<', n + 1);
-  return at_path_segment(p, n);
+  return t->is(Keyword::Use) && p.at_punct('<', n + 1);
 }
 
-bool at_const_arg_start(const Parser& p) { return starts_const_arg(p.peek()); }
+// For an invisible group (a `$n:expr` or `$n:literal` fragment) what is inside decides.
+bool at_const_arg_start(const Parser& p) { return kConstArgFirst.contains(p.scope().through_invisible().peek()); }
 
 bool expect_name(Parser& p) {
   if (!at_name(p)) return p.error_expected("identifier");

@@ -30,9 +30,9 @@ bool Parser::eat_punct(char c) {
   return true;
 }
 
-bool Parser::at_word(Str word, size_t n) const {
+bool Parser::at_keyword(Keyword word, size_t n) const {
   const Token* t = peek(n);
-  return t && t->is_ident(word);
+  return t && t->is(word);
 }
 
 bool Parser::at_ident(size_t n) const {
@@ -50,8 +50,13 @@ bool Parser::at_open(Delimiter d, size_t n) const {
   return t && t->is_open(d);
 }
 
-bool Parser::eat_word(Str word) {
-  if (!at_word(word)) return false;
+Keyword Parser::keyword_at(size_t n) const {
+  const Token* t = peek(n);
+  return t ? t->keyword() : Keyword::None;
+}
+
+bool Parser::eat_keyword(Keyword word) {
+  if (!at_keyword(word)) return false;
   bump();
   return true;
 }
@@ -90,9 +95,7 @@ bool Parser::eat_op(Str op) {
 
 bool Parser::expect_punct(char c, Str what) { return eat_punct(c) || error_expected(what); }
 
-bool Parser::expect_word(Str word, Str what) {
-  return eat_word(word) || error_expected(what);
-}
+bool Parser::expect_keyword(Keyword word, Str what) { return eat_keyword(word) || error_expected(what); }
 
 bool Parser::expect_ident(Str what) {
   if (!at_ident()) return error_expected(what);

@@ -1,5 +1,7 @@
 #include "token_builder.h"
 
+#include "keywords.h"
+
 namespace plome {
 
 namespace {
@@ -9,6 +11,7 @@ Token make(TokenKind kind, Str text, Span span) {
   t.kind = kind;
   t.text = text;
   t.span = span;
+  classify(t);
   return t;
 }
 

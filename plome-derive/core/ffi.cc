@@ -34,9 +34,10 @@ static_assert(std::is_trivially_destructible_v<plome::Vec<plome::Token>> &&
 namespace plome {
 namespace {
 
-// Returns false when the records are malformed: groups out of balance, a text outside the blob,
-// an unknown kind or flag, or more records than a span handle can number (the compiler never
-// hands such a stream over).
+// Each token is classified here, once, for the grammar (its keyword or punctuation character,
+// token.h). Returns false when the records are malformed: groups out of balance, a text outside
+// the blob, an unknown kind or flag, or more records than a span handle can number (the
+// compiler never hands such a stream over).
 bool read_input(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
                 Vec<Token>& tokens) {
   tokens.resize(count);

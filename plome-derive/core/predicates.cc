@@ -1,5 +1,6 @@
 #include "predicates.h"
 
+#include "keywords.h"
 #include "parser.h"
 #include "token_builder.h"
 
@@ -7,9 +8,17 @@ namespace plome {
 
 namespace {
 
+// The parser reads classified tokens (keywords.h), which the token builder leaves its
+// identifiers without: they are classified on a copy in the arena.
 const Node* parse_built(Arena& arena, const TokenBuilder& tokens, bool (*rule)(Parser&), Failure& failure) {
+  size_t count = tokens.tokens().size();
+  Token* input = arena.make_array<Token>(count);
+  for (size_t i = 0; i < count; ++i) {
+    input[i] = tokens.tokens()[i];
+    classify(input[i]);
+  }
   Failure parse_failure(arena);
-  const Node* node = parse_all(arena, Cursor::over(tokens.tokens()), rule, parse_failure);
+  const Node* node = parse_all(arena, Cursor{input, input + count}, rule, parse_failure);
   if (!node)
     failure.panic(arena.concat({"internal error: syntax the derive wrote does not parse: ",
                                 parse_failure.rejection().messages.front().text}));

@@ -1,7 +1,5 @@
 #include "token_builder.h"
 
-#include "keywords.h"
-
 namespace plome {
 
 namespace {
@@ -11,7 +9,10 @@ Token make(TokenKind kind, Str text, Span span) {
   t.kind = kind;
   t.text = text;
   t.span = span;
-  classify(t);
+  // Only punctuation is classified here: the output is read back for its characters
+  // (ffi_output.cc), while what the derive writes is parsed only through parse_built
+  // (predicates.cc), which classifies the identifiers it parses.
+  if (kind == TokenKind::Punct) t.tag = static_cast<uint8_t>(text[0]);
   return t;
 }
 

@@ -76,9 +76,9 @@ TEST(KeywordsTest, TokensAreClassifiedWhereTheyAreMade) {
 
 TEST(KeywordsTest, TokenSetsHoldWhatTheyWereBuiltWith) {
   constexpr TokenSet set = TokenSet()
-                               .words(Keyword::None, Keyword::For)
+                               .words({Keyword::None, Keyword::For})
                                .puncts("&~")
-                               .groups(Delimiter::Paren, Delimiter::None)
+                               .groups({Delimiter::Paren, Delimiter::None})
                                .literals();
   lexer::LexResult lexed = lexer::lex("a for fn & ~ | 1 ( ) [ ]");
   ASSERT_TRUE(lexed.ok());

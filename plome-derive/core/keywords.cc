@@ -6,14 +6,14 @@ namespace plome {
 
 namespace {
 
+// The Keyword enum lists keyword.def in its order after None: entry i is Keyword i + 1.
 struct Entry {
   Str text;
-  Keyword word;
   KeywordClass cls;
 };
 
 constexpr Entry kKeywords[] = {
-#define PLOME_KEYWORD(Name, text, Class) {text, Keyword::Name, KeywordClass::Class},
+#define PLOME_KEYWORD(Name, text, Class) {text, KeywordClass::Class},
 #include "keyword.def"
 };
 constexpr size_t kKeywordCount = sizeof(kKeywords) / sizeof(kKeywords[0]);
@@ -33,16 +33,6 @@ constexpr bool grouped_by_length() {
 static_assert(grouped_by_length(), "keyword.def lists its words shortest first");
 static_assert(kKeywordCount < 64, "a token set holds the keywords in 64 bits");
 
-// The class of each Keyword, by its number (Keyword::None first).
-struct ClassTable {
-  KeywordClass of[kKeywordCount + 1];
-};
-constexpr ClassTable class_table() {
-  ClassTable table{};
-  for (const Entry& k : kKeywords) table.of[static_cast<size_t>(k.word)] = k.cls;
-  return table;
-}
-constexpr ClassTable kClasses = class_table();
 
 // The bit of a word's first character in a set of first characters: the low five bits, so
 // that upper and lower case share one bit, which a set used as a filter can afford.
@@ -76,11 +66,14 @@ Keyword keyword_of(Str word) {
   if (n == 0 || n > kLongest || !(kByLength.first_chars[n] & first_char_bit(word[0]))) return Keyword::None;
   for (size_t i = kByLength.first[n]; i < kByLength.first[n + 1]; ++i) {
     const Entry& k = kKeywords[i];
-    if (k.text[0] == word[0] && k.text == word) return k.word;
+    if (k.text[0] == word[0] && k.text == word) return static_cast<Keyword>(i + 1);
   }
   return Keyword::None;
 }
 
-KeywordClass keyword_class(Keyword word) { return kClasses.of[static_cast<size_t>(word)]; }
+KeywordClass keyword_class(Keyword word) {
+  size_t n = static_cast<size_t>(word);
+  return n == 0 ? KeywordClass::NotKeyword : kKeywords[n - 1].cls;
+}
 
 }  // namespace plome

@@ -8,6 +8,7 @@
 // type of a `let`). Macro bodies, attributes and items inside blocks stay tokens, as the walk
 // does not enter them. Every group counts one level of nesting; a run of tokens at one level is
 // a loop, however long.
+#include "keywords.h"
 #include "parse_support.h"
 
 namespace plome {
@@ -20,22 +21,20 @@ bool at_type_colon(const Parser& p) { return p.at_punct(':') && !p.at_op("::"); 
 // ---- Items inside blocks, kept as written ----
 
 // The words that always begin an item.
-constexpr TokenSet kItemWords = TokenSet().words(Keyword::Fn, Keyword::Struct, Keyword::Enum, Keyword::Impl,
+constexpr TokenSet kItemWords = TokenSet().words({Keyword::Fn, Keyword::Struct, Keyword::Enum, Keyword::Impl,
                                                  Keyword::Trait, Keyword::Type, Keyword::Use, Keyword::Mod,
-                                                 Keyword::Extern, Keyword::Pub);
+                                                 Keyword::Extern, Keyword::Pub});
 // What may follow `const` in a function item: const fn  const unsafe fn  const extern "C" fn
-constexpr TokenSet kAfterConstFn = TokenSet().words(Keyword::Fn, Keyword::Unsafe, Keyword::Extern);
+constexpr TokenSet kAfterConstFn = TokenSet().words({Keyword::Fn, Keyword::Unsafe, Keyword::Extern});
 // What may follow `async` in a function item: async fn  async unsafe fn
-constexpr TokenSet kAfterAsyncFn = TokenSet().words(Keyword::Fn, Keyword::Unsafe);
-// The name of a constant: a name or `_`.
-constexpr TokenSet kConstNames = kNames.words(Keyword::Underscore);
+constexpr TokenSet kAfterAsyncFn = TokenSet().words({Keyword::Fn, Keyword::Unsafe});
 
 // After `const` at index n: an item (const X: u8 = 1;  const fn f() {}), not a block or closure.
 bool at_const_item(const Parser& p, size_t n) {
   const Token* next = p.peek(n + 1);
   if (kAfterConstFn.contains(next)) return true;
   if (p.at_keyword(Keyword::Async, n + 1)) return kAfterAsyncFn.contains(p.peek(n + 2));
-  return kConstNames.contains(next) && p.at_punct(':', n + 2);
+  return (at_name(p, n + 1) || (next && next->is(Keyword::Underscore))) && p.at_punct(':', n + 2);
 }
 
 // The first token of an item inside a block, at index n (after its attributes).

@@ -1,6 +1,8 @@
 // First-token sets and list shapes shared by the item, attribute, generics, path and type rules.
 #include "parse_support.h"
 
+#include "keywords.h"
+
 namespace plome {
 
 namespace {
@@ -16,13 +18,38 @@ const char* closing_text(Delimiter delim) {
   return "`,`";
 }
 
+// Whether an identifier that is this word of keyword.def can name something: a plain one, or a
+// keyword only in some editions, but never `_`.
+constexpr bool can_name(KeywordClass cls, Keyword word) {
+  return word != Keyword::Underscore && (cls == KeywordClass::Reserved || cls == KeywordClass::Weak);
+}
+
+// can_name of every Keyword, by its number.
+constexpr bool kCanName[] = {
+    true,
+#define PLOME_KEYWORD(Name, text, Class) can_name(KeywordClass::Class, Keyword::Name),
+#include "keyword.def"
+};
+
+constexpr TokenSet names() {
+  TokenSet set;
+  for (size_t i = 0; i < sizeof(kCanName); ++i)
+    if (kCanName[i]) set = set.words({static_cast<Keyword>(i)});
+  return set;
+}
+
+// The identifiers that can name something (at_name).
+constexpr TokenSet kNames = names();
+// The identifiers that can be a segment of a type or expression path (at_path_segment).
+constexpr TokenSet kPathSegments = kNames.words({Keyword::SelfValue, Keyword::SelfType, Keyword::Super, Keyword::Crate});
+
 // A literal, `-`, a block or `true`/`false`: a const argument that cannot be a type.
 constexpr TokenSet kConstArgFirst =
-    TokenSet().literals().puncts("-").groups(Delimiter::Brace).words(Keyword::True, Keyword::False);
+    TokenSet().literals().puncts("-").groups({Delimiter::Brace}).words({Keyword::True, Keyword::False});
 
 // The first token of a bound whatever follows it (at_bound_start).
 constexpr TokenSet kBoundFirst =
-    kPathSegments.words(Keyword::For, Keyword::Const).puncts("?~!").groups(Delimiter::Paren, Delimiter::None);
+    kPathSegments.words({Keyword::For, Keyword::Const}).puncts("?~!").groups({Delimiter::Paren, Delimiter::None});
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // outside the parser includes this.
 #pragma once
 
-#include "keywords.h"
 #include "parser.h"
 #include "token_set.h"
 
@@ -15,29 +14,8 @@ using Checkpoint = TreeBuilder::Checkpoint;
 enum class Plus { Allowed, Forbidden };
 
 // ---- First-token sets ----
-namespace sets {
-
-// Whether an identifier that is this word of keyword.def can name something: a plain one, or a
-// keyword only in some editions, but never `_`.
-constexpr bool can_name(KeywordClass cls, Keyword word) {
-  return word != Keyword::Underscore && (cls == KeywordClass::Reserved || cls == KeywordClass::Weak);
-}
-
-constexpr TokenSet names() {
-  TokenSet set = TokenSet().words(Keyword::None);
-#define PLOME_KEYWORD(Name, text, Class) \
-  if (can_name(KeywordClass::Class, Keyword::Name)) set = set.words(Keyword::Name);
-#include "keyword.def"
-  return set;
-}
-
-}  // namespace sets
-
-// The identifiers that can name something (at_name).
-constexpr TokenSet kNames = sets::names();
-// The identifiers that can be a segment of a type or expression path (at_path_segment).
-constexpr TokenSet kPathSegments = kNames.words(Keyword::SelfValue, Keyword::SelfType, Keyword::Super, Keyword::Crate);
-
+// (The sets of names are made once, in parse_support.cc: other rules test them through these
+// functions.)
 // An identifier that can name something: any identifier but the strict keywords.
 bool at_name(const Parser& p, size_t n = 0);
 // An identifier that can be a segment of a type or expression path: a name, `self`, `super`,

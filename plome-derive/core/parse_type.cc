@@ -11,13 +11,14 @@ namespace {
 bool parse_type_with(Parser& p, Plus plus);
 
 // The words a function pointer type can begin with, after its binder.
-constexpr TokenSet kFnPtrFirst = TokenSet().words(Keyword::Fn, Keyword::Unsafe, Keyword::Extern);
+constexpr TokenSet kFnPtrFirst = TokenSet().words({Keyword::Fn, Keyword::Unsafe, Keyword::Extern});
 
-// The first token of a type whatever follows it (at_type_start).
-constexpr TokenSet kTypeFirst = kPathSegments.words(Keyword::Underscore, Keyword::Impl, Keyword::For)
-                                    .words(Keyword::Fn, Keyword::Unsafe, Keyword::Extern)
+// The first token of a type whatever follows it (at_type_start), path segments aside.
+constexpr TokenSet kTypeFirst = TokenSet()
+                                    .words({Keyword::Underscore, Keyword::Impl, Keyword::For, Keyword::Fn,
+                                            Keyword::Unsafe, Keyword::Extern})
                                     .puncts("&*!<?")
-                                    .groups(Delimiter::Paren, Delimiter::Bracket, Delimiter::None);
+                                    .groups({Delimiter::Paren, Delimiter::Bracket, Delimiter::None});
 
 bool at_fn_ptr_start(const Parser& p) { return kFnPtrFirst.contains(p.peek()); }
 
@@ -257,7 +258,7 @@ bool parse_type_no_bounds(Parser& p) { return parse_type_with(p, Plus::Forbidden
 bool at_type_start(const Parser& p) {
   const Token* t = p.peek();
   if (!t) return false;
-  if (kTypeFirst.contains(*t)) return true;
+  if (kTypeFirst.contains(*t) || at_path_segment(p)) return true;
   switch (t->punct()) {
     case ':': return p.at_op("::");
     case '\'': return p.at_lifetime() && p.at_punct('+', 2);

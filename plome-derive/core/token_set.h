@@ -11,15 +11,14 @@
 namespace plome {
 
 // Identifiers by Keyword (Keyword::None standing for every plain identifier), punctuation by
-// character, groups by delimiter, and literals. Built by chaining: `TokenSet().words(..).puncts("&*")`.
+// character, groups by delimiter, and literals. Built by chaining: `TokenSet().words({..}).puncts("&*")`.
 class TokenSet {
  public:
   constexpr TokenSet() = default;
 
-  template <class... Words>
-  constexpr TokenSet words(Words... more) const {
+  constexpr TokenSet words(std::initializer_list<Keyword> more) const {
     TokenSet set = *this;
-    for (Keyword word : {more...}) set.words_ |= uint64_t{1} << static_cast<uint8_t>(word);
+    for (Keyword word : more) set.words_ |= uint64_t{1} << static_cast<uint8_t>(word);
     return set;
   }
   constexpr TokenSet puncts(const char* chars) const {
@@ -27,10 +26,9 @@ class TokenSet {
     for (; *chars; ++chars) set.puncts_[static_cast<uint8_t>(*chars) >> 6] |= uint64_t{1} << (*chars & 63);
     return set;
   }
-  template <class... Delimiters>
-  constexpr TokenSet groups(Delimiters... more) const {
+  constexpr TokenSet groups(std::initializer_list<Delimiter> more) const {
     TokenSet set = *this;
-    for (Delimiter delim : {more...}) set.others_ |= uint8_t(1u << static_cast<uint8_t>(delim));
+    for (Delimiter delim : more) set.others_ |= uint8_t(1u << static_cast<uint8_t>(delim));
     return set;
   }
   constexpr TokenSet literals() const {

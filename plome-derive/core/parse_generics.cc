@@ -16,8 +16,8 @@ bool at_bound_modifier(const Parser& p) {
 
 // Lifetimes after a `:`: 'b + 'c +
 bool parse_lifetime_bounds(Parser& p) {
-  while (at_lifetime_or_fragment(p)) {
-    if (!parse_lifetime_or_fragment(p)) return false;
+  while (p.at_lifetime()) {
+    if (!p.parse_lifetime()) return false;
     if (!p.eat_punct('+')) break;
   }
   return true;
@@ -26,7 +26,7 @@ bool parse_lifetime_bounds(Parser& p) {
 // LifetimeParam: 'a  'a: 'b + 'c   (attributes already in the tree at `at`)
 bool parse_lifetime_param(Parser& p, Checkpoint at) {
   p.start_at(at, NodeKind::LifetimeParam);
-  if (!parse_lifetime_or_fragment(p)) return false;
+  if (!p.parse_lifetime()) return false;
   if (p.eat_punct(':') && !parse_lifetime_bounds(p)) return false;
   p.finish();
   return true;
@@ -55,13 +55,13 @@ bool parse_const_param(Parser& p, Checkpoint at) {
 // LifetimePredicate: 'a: 'b + 'c
 bool parse_lifetime_predicate(Parser& p) {
   p.start(NodeKind::LifetimePredicate);
-  if (!parse_lifetime_or_fragment(p) || !p.expect_punct(':', "`:`") || !parse_lifetime_bounds(p)) return false;
+  if (!p.parse_lifetime() || !p.expect_punct(':', "`:`") || !parse_lifetime_bounds(p)) return false;
   p.finish();
   return true;
 }
 
 bool at_where_predicate_start(const Parser& p) {
-  return at_lifetime_or_fragment(p) || p.at_keyword(Keyword::For) || at_type_start(p);
+  return p.at_lifetime() || p.at_keyword(Keyword::For) || at_type_start(p);
 }
 
 // One modifier of a trait bound: ?  !  const  ~const  async
@@ -80,7 +80,7 @@ bool parse_trait_bound(Parser& p) {
 
 // One name a PreciseCapture lists: 'a  T  Self
 bool parse_captured(Parser& p) {
-  if (at_lifetime_or_fragment(p)) return parse_lifetime_or_fragment(p);
+  if (p.at_lifetime()) return p.parse_lifetime();
   return p.expect_ident("lifetime or identifier");
 }
 
@@ -107,7 +107,7 @@ bool parse_generic_params(Parser& p) {
 bool parse_generic_param(Parser& p) {
   Checkpoint at = p.checkpoint();
   if (!parse_outer_attrs(p)) return false;
-  if (at_lifetime_or_fragment(p)) return parse_lifetime_param(p, at);
+  if (p.at_lifetime()) return parse_lifetime_param(p, at);
   if (p.at_keyword(Keyword::Const)) return parse_const_param(p, at);
   if (at_name(p)) return parse_type_param(p, at);
   return p.error_expected("generic parameter");
@@ -137,7 +137,7 @@ bool parse_where_clause_opt(Parser& p) {
 
 // WherePredicate: 'a: 'b + 'c  T: Clone + 'a  for<'x> F: Fn(&'x u8)  Vec<T>: Debug  T: 'static
 bool parse_where_predicate(Parser& p) {
-  if (at_lifetime_or_fragment(p)) return parse_lifetime_predicate(p);
+  if (p.at_lifetime()) return parse_lifetime_predicate(p);
   p.start(NodeKind::TypePredicate);
   if (p.at_keyword(Keyword::For) && !parse_for_binder(p)) return false;
   if (!parse_type(p) || !p.expect_punct(':', "`:`") || !parse_type_bounds(p)) return false;
@@ -165,7 +165,7 @@ bool parse_bound_list(Parser& p) {
 
 // Bound: 'a  use<'a, T>  Tr
 bool parse_bound(Parser& p) {
-  if (at_lifetime_or_fragment(p)) return parse_lifetime_or_fragment(p);
+  if (p.at_lifetime()) return p.parse_lifetime();
   if (p.at_keyword(Keyword::Use) && p.at_punct('<', 1)) return parse_precise_capture(p);
   return parse_trait_bound(p);
 }

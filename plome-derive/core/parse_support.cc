@@ -61,17 +61,6 @@ bool at_path_start(const Parser& p, size_t n) { return at_path_segment(p, n) || 
 
 bool at_none_group(const Parser& p, size_t n) { return p.at_open(Delimiter::None, n); }
 
-size_t lifetime_width(const Parser& p, size_t n) {
-  if (p.at_lifetime(n)) return 2;
-  const Token* t = p.peek(n);
-  if (!t || !t->is_open(Delimiter::None)) return 0;
-  Cursor inside = Cursor::inside(*t);
-  const Token* apostrophe = inside.peek();
-  const Token* ident = inside.peek(1);
-  bool lifetime = apostrophe && apostrophe->is_punct('\'') && apostrophe->joint() && ident && ident->is_ident();
-  return lifetime && !inside.peek(2) ? 1 : 0;
-}
-
 bool at_bound_start(const Parser& p, size_t n) {
   const Token* t = p.peek(n);
   if (!t) return false;
@@ -90,12 +79,6 @@ bool expect_name(Parser& p) {
   if (!at_name(p)) return p.error_expected("identifier");
   p.bump();
   return true;
-}
-
-bool parse_lifetime_or_fragment(Parser& p) {
-  if (!at_none_group(p)) return p.parse_lifetime();
-  p.enter_group();
-  return p.parse_lifetime() && p.leave_group();
 }
 
 bool parse_angle_list(Parser& p, bool (*item)(Parser&)) {

@@ -44,7 +44,7 @@ bool parse_token_type(Parser& p, NodeKind kind) {
 bool parse_ref_type(Parser& p) {
   p.start(NodeKind::RefType);
   p.bump();
-  if (at_lifetime_or_fragment(p) && !parse_lifetime_or_fragment(p)) return false;
+  if (p.at_lifetime() && !p.parse_lifetime()) return false;
   p.eat_keyword(Keyword::Mut);
   if (!parse_type_no_bounds(p)) return false;
   p.finish();

@@ -45,7 +45,12 @@ class Parser {
   Keyword keyword_at(size_t n = 0) const;
   // Any identifier token.
   bool at_ident(size_t n = 0) const;
-  bool at_lifetime(size_t n = 0) const;  // `'` joint, then an identifier
+  // A lifetime: `'` joint, then an identifier, or a `$lt:lifetime` fragment (an invisible group
+  // holding just that), which the lookahead sees through.
+  bool at_lifetime(size_t n = 0) const { return lifetime_width(n) > 0; }
+  // How many token trees the lifetime at n takes: 2 for `'a`, 1 for a fragment, 0 where no
+  // lifetime stands.
+  size_t lifetime_width(size_t n = 0) const;
   bool at_literal(size_t n = 0) const;
   bool at_open(Delimiter d, size_t n = 0) const;
 
@@ -68,7 +73,8 @@ class Parser {
   bool expect_punct(char c, Str what);
   bool expect_keyword(Keyword word, Str what);
   bool expect_ident(Str what);
-  // Parses a lifetime as a Lifetime node.
+  // Parses a lifetime as a Lifetime node; a fragment's invisible delimiters go around it into
+  // the open node.
   bool parse_lifetime();
 
   // ---- Groups ----

@@ -72,7 +72,7 @@ awk -v faults="$faults" '
     place = $3
     tried[place]++
     if ($2 == "ok" || $2 == "rejected" || $2 == "union") passed[place]++
-    else if (place == "code") fail[++n] = $0
+    else if (place == "code" || $2 == "layout") fail[++n] = $0
     else unparsed++
     outcome[place " " $2]++
   }

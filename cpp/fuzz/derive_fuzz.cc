@@ -1,7 +1,8 @@
 // Fuzz target: the whole derive, through the C boundary exactly as the proc macro calls it, on
-// every input that lexes and parses as one item. It must never crash; it may panic only for a
-// union, with the walker's message; its output must be a balanced stream whose copied tokens
-// name input tokens, and plome-expand's printing of it must lex back to the same tokens.
+// every input that lexes and parses as one item, its tree in the node layouts. It must never
+// crash; it may panic only for a union, with the walker's message; its output must be a balanced
+// stream whose copied tokens name input tokens, and plome-expand's printing of it must lex back
+// to the same tokens.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Failure failure(arena);
     const Node* item = parse_derive_input(arena, Cursor::over(lexed.tokens), failure);
     if (!item) return 0;
+    fuzz::check_layout(*item);
     is_union = item->is(NodeKind::UnionItem);
   }
   InputRecords in = input_records(lexed.tokens);

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "syntax.h"
+#include "syntax_verify.h"
 #include "token.h"
 #include "token_span.h"
 
@@ -34,6 +37,13 @@ inline void check_balanced(TokenSpan tokens) {
     }
   }
   FUZZ_CHECK(open.empty());
+}
+
+// Every node of the tree has its kind's child layout (syntax_verify.h).
+inline void check_layout(const Node& root) {
+  std::string problem = verify(root);
+  if (!problem.empty()) std::fprintf(stderr, "layout: %s\n", problem.c_str());
+  FUZZ_CHECK(problem.empty());
 }
 
 enum class Spacings { All, BeforePunct };

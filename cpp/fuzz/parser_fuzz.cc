@@ -1,6 +1,6 @@
 // Fuzz target: the parser over arbitrary balanced token buffers (fuzz_tokens.h). Whatever it
 // makes of them, it must not crash, a failure must come with a message, and a parsed item must
-// hold every input token in order.
+// hold every input token in order, every node in its kind's layout.
 #include <cstdint>
 
 #include "fuzz_check.h"
@@ -35,6 +35,7 @@ void parse_with(bool is_item, const TokenBuffer& input) {
     return;
   }
   check_round_trip(arena, *node, input);
+  fuzz::check_layout(*node);
   dump(*node);
 }
 

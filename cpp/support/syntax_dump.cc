@@ -4,7 +4,7 @@ namespace plome {
 
 const char* kind_name(NodeKind kind) {
   static const char* const kNames[] = {
-#define PLOME_NODE(Name) #Name,
+#define PLOME_NODE(Name, Layout) #Name,
 #include "syntax_kind.def"
   };
   return kNames[static_cast<size_t>(kind)];

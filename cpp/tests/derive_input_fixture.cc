@@ -2,6 +2,7 @@
 
 #include "parser.h"
 #include "render_text.h"
+#include "syntax_verify.h"
 #include "syntax_view.h"
 #include "token_builder.h"
 
@@ -16,7 +17,16 @@ std::unique_ptr<ParsedInput> parse_input(std::string_view source) {
   }
   Failure failure(input->arena);
   input->item = parse_derive_input(input->arena, Cursor::over(input->lexed.tokens), failure);
-  if (!input->item) input->error = "parse error: " + std::string(failure.rejection().messages[0].text);
+  if (!input->item) {
+    input->error = "parse error: " + std::string(failure.rejection().messages[0].text);
+    return input;
+  }
+  // A tree whose children do not fit their layouts is no input for the views.
+  std::string problem = verify(*input->item);
+  if (!problem.empty()) {
+    input->item = nullptr;
+    input->error = "layout: " + problem;
+  }
   return input;
 }
 

@@ -15,8 +15,8 @@ namespace plome::testing {
 struct ParsedInput {
   Arena arena;
   lexer::LexResult lexed;
-  const Node* item = nullptr;  // nullptr when lexing or parsing failed
-  std::string error;           // the lexer's or the parser's message then
+  const Node* item = nullptr;  // nullptr when lexing or parsing failed or the tree breaks a layout
+  std::string error;           // the lexer's or the parser's message, or the layout's problem, then
 };
 
 // Lexes and parses `source` as one derive input. Never returns nullptr.

@@ -9,6 +9,7 @@
 
 #include "derive_input_fixture.h"
 #include "render_text.h"
+#include "syntax_verify.h"
 #include "token_builder.h"
 
 namespace plome {
@@ -24,7 +25,8 @@ struct Case {
   const char* replaced;
 };
 
-// Replaces `'a` by `new_lt` and renders the result, checking that the argument is unchanged.
+// Replaces `'a` by `new_lt` and renders the result, checking that the argument is unchanged and
+// that the rebuilt tree keeps every layout.
 std::string replaced_text(const char* type, const char* new_lt) {
   std::unique_ptr<ParsedInput> input = parse_field_type(type);
   const Node* ty = first_field_type(*input);
@@ -33,6 +35,7 @@ std::string replaced_text(const char* type, const char* new_lt) {
   LifetimeText lt = std::string(new_lt) == "'static" ? static_lt() : custom_lt(input->arena, new_lt);
   const Node* result = replace_lifetime(input->arena, "a", *ty, lt);
   EXPECT_EQ(render(input->arena, *ty), before) << "the argument changed: " << type;
+  EXPECT_EQ(verify(*result), "") << type;
   return render(input->arena, *result);
 }
 

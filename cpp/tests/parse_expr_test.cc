@@ -7,6 +7,7 @@
 #include <string>
 
 #include "parser.h"
+#include "syntax_verify.h"
 #include "token_buffer_builder.h"
 
 namespace plome {
@@ -30,7 +31,10 @@ class DeepInput {
     TokenBuffer tokens = tokens_.finish();
     Arena arena;
     Failure failure(arena);
-    if (parse_all(arena, Cursor::over(tokens), rule, failure)) return "ok";
+    if (const Node* node = parse_all(arena, Cursor::over(tokens), rule, failure)) {
+      std::string problem = verify(*node);
+      return problem.empty() ? "ok" : "layout: " + problem;
+    }
     return std::string(failure.rejection().messages[0].text);
   }
 

@@ -1,6 +1,7 @@
 #include "parse_test_support.h"
 
 #include "syntax_dump.h"
+#include "syntax_verify.h"
 #include "token_buffer_builder.h"
 
 namespace plome::testing {
@@ -106,7 +107,10 @@ std::string parse_dump(const SourceTokens& input, Rule rule) {
   Arena arena;
   Failure failure(arena);
   const Node* node = parse_all(arena, Cursor::over(input.tokens), rule, failure);
-  if (node) return dump(*node);
+  if (node) {
+    std::string problem = verify(*node);
+    return problem.empty() ? dump(*node) : "layout: " + problem;
+  }
   const ErrorMessage& m = failure.rejection().messages[0];
   return "error: " + std::string(m.text) + " @ " + describe_position(input.tokens, m.start);
 }

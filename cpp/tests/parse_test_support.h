@@ -28,7 +28,8 @@ std::unique_ptr<SourceTokens> nested_tokens(std::string_view open, std::string_v
 
 // What the rule makes of the whole source: the tree dump, or "error: <message> @ <where>",
 // where is the offending token as `text#index` (a group's delimiters print as its opening
-// one) or `end` for the end of the input.
+// one) or `end` for the end of the input, or "layout: <problem>" for a tree whose children do
+// not fit their kinds' layouts (syntax_verify.h).
 std::string parse_dump(std::string_view source, Rule rule);
 std::string parse_dump(const SourceTokens& input, Rule rule);
 

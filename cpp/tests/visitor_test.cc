@@ -11,6 +11,7 @@
 #include "lifetimes.h"
 #include "parser.h"
 #include "syntax_dump.h"
+#include "syntax_verify.h"
 #include "syntax_view.h"
 #include "token_buffer_builder.h"
 
@@ -246,7 +247,12 @@ std::unique_ptr<Fixture> parse_fixture(const char* source) {
   f->tokens = with_invisible_groups(f->lexed.tokens);
   Failure failure(f->arena);
   f->item = parse_derive_input(f->arena, Cursor::over(f->tokens), failure);
-  if (!f->item) f->error = std::string(failure.rejection().messages[0].text);
+  if (!f->item) {
+    f->error = std::string(failure.rejection().messages[0].text);
+    return f;
+  }
+  f->error = verify(*f->item);
+  if (!f->error.empty()) f->item = nullptr;
   return f;
 }
 

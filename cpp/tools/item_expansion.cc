@@ -2,6 +2,7 @@
 
 #include "generator.h"
 #include "parser.h"
+#include "syntax_verify.h"
 
 namespace plome::tools {
 namespace {
@@ -23,6 +24,7 @@ std::string_view outcome_name(Outcome outcome) {
     case Outcome::Expanded: return "ok";
     case Outcome::Rejected: return "rejected";
     case Outcome::ParseError: return "parse-error";
+    case Outcome::BadLayout: return "layout";
     case Outcome::UnionPanic: return "union";
     case Outcome::Panic: return "panic";
   }
@@ -39,6 +41,12 @@ ItemExpansion expand_item(Arena& arena, const lexer::LexResult& file, const Foun
     result.outcome = Outcome::ParseError;
     for (const ErrorMessage& m : parse_failure.rejection().messages)
       result.messages.push_back({std::string(m.text), place(file, origin, item, m.start)});
+    return result;
+  }
+  std::string problem = verify(*parsed);
+  if (!problem.empty()) {
+    result.outcome = Outcome::BadLayout;
+    result.messages.push_back({problem, file.positions[item.keyword]});
     return result;
   }
   Expansion expansion = plomeable_derive_impl(arena, *parsed);

@@ -16,6 +16,7 @@ enum class Outcome {
   Expanded,     // one impl item
   Rejected,     // compile errors written by the generator (several lifetimes, a packed manual item)
   ParseError,   // the parser refused the item
+  BadLayout,    // the parsed tree breaks a node kind's layout (syntax_verify.h): a parser fault
   UnionPanic,   // a union, refused with exactly the walker's panic
   Panic,        // any other panic, or a union that did not get the walker's panic
 };

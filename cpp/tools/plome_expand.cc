@@ -10,9 +10,9 @@
 //
 // --check prints one line per item instead, `file:line:col: OUTCOME PLACE kind Name[: message]`
 // with PLACE `code` or `macro-call`, and exits with 1 only for outcomes that are faults of the
-// derive (parse errors, panics other than a union's, files that do not lex); it is what the
-// corpus run uses. It type-checks nothing: an item whose expansion the compiler would refuse
-// still counts as ok (scripts/corpus-compile.sh compiles them).
+// derive (parse errors, parsed trees that break a node layout, panics other than a union's,
+// files that do not lex); it is what the corpus run uses. It type-checks nothing: an item whose
+// expansion the compiler would refuse still counts as ok (scripts/corpus-compile.sh compiles them).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -89,7 +89,8 @@ class Expander {
     std::string line = at + ": " + std::string(outcome_name(result.outcome)) + " " + head;
     if (!result.messages.empty()) line += ": " + one_line(result.messages.front().text);
     std::printf("%s\n", line.c_str());
-    if (result.outcome == Outcome::ParseError || result.outcome == Outcome::Panic) failed_ = true;
+    Outcome o = result.outcome;
+    if (o == Outcome::ParseError || o == Outcome::BadLayout || o == Outcome::Panic) failed_ = true;
   }
 
   void report_errors(const std::string& path, const ItemExpansion& result) {

@@ -13,12 +13,12 @@
 namespace plome {
 
 enum class NodeKind : uint8_t {
-#define PLOME_NODE(Name) Name,
+#define PLOME_NODE(Name, Layout) Name,
 #include "syntax_kind.def"
 };
 
 constexpr size_t kNodeKindCount = 0
-#define PLOME_NODE(Name) +1
+#define PLOME_NODE(Name, Layout) +1
 #include "syntax_kind.def"
     ;
 

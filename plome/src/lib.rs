@@ -143,9 +143,12 @@
 //!
 //! Each implementation below is a family of types `F<'x>` (see [`Plomeable`]'s safety section):
 //! `Self` is `F<'static>`, the output for `Plomeable<'a>` is `F<'a>`, and the family is
-//! covariant. Where the implementation converts by plain subtyping the compiler checks that;
-//! where it reinterprets a container of `X` as the same container of `X::Output`, this crate
-//! asks the compiler at its own build that the container is covariant in its elements.
+//! covariant. A type that is its own output (the constant family) converts by plain moves and
+//! reborrows, with no `unsafe` code; where an implementation shortens a lifetime of its own
+//! (`&'static T`, `Cow<'static, T>`) the compiler checks the covariance of its conversions.
+//! Where it reinterprets a container of `X` (tuples included) as the same container of
+//! `X::Output`, this crate asks the compiler at its own build, beside each implementation, that
+//! the output is that container and that the container is covariant in its elements.
 //!
 //! | Type | Output for `Plomeable<'a>` | Why it is sound |
 //! |---|---|---|

@@ -3,7 +3,7 @@
 use core::fmt;
 use core::ops::{Deref, DerefMut};
 
-use crate::reinterpret::impl_by_subtyping;
+use crate::lifetime_free::impl_as_own_output;
 
 /// A `'static` value kept as it is, whatever its type: `Owned<T>` implements
 /// [`Plomeable`](crate::Plomeable) with itself as its output.
@@ -42,8 +42,8 @@ use crate::reinterpret::impl_by_subtyping;
 #[repr(transparent)]
 pub struct Owned<T>(pub T);
 
-impl_by_subtyping! {
-    impl[T: 'static] Owned<T> => Owned<T>;
+impl_as_own_output! {
+    impl[T: 'static] Owned<T>;
 }
 
 impl<T> Owned<T> {

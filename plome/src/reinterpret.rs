@@ -1,8 +1,9 @@
 //! Conversions between two types that differ in lifetimes only.
 //!
-//! The containers' implementations turn `Vec<X>` into `Vec<X::Output>` and the like. The
-//! compiler cannot see that `X` and `X::Output` are one type up to lifetimes (the contract of
-//! `Plomeable` says so), so it has to be told. Lifetimes are erased before layouts are
+//! The containers' implementations turn `Vec<X>` into `Vec<X::Output>` and the like, and the
+//! borrowing types' `make` turns `&'a T` back into `&'static T`. The compiler cannot see that
+//! `X` and `X::Output` are one type up to lifetimes (the contract of `Plomeable` says so), nor
+//! let a lifetime be lengthened, so it has to be told. Lifetimes are erased before layouts are
 //! computed, which makes the two layouts identical; the size and alignment checks below turn a
 //! broken implementation of an element type into a compile error instead of undefined behaviour.
 
@@ -57,8 +58,8 @@ pub(crate) unsafe fn reinterpret_owned<S, O>(value: S) -> O {
     unsafe { ptr::read(&*value as *const S as *const O) }
 }
 
-/// The two methods that go against subtyping, `make` and `transform_mut`, which every
-/// implementation writes as a reinterpretation.
+/// The two methods that go against subtyping, `make` and `transform_mut`, written as
+/// reinterpretations for the implementations whose output differs from `Self`.
 macro_rules! make_and_transform_mut_by_reinterpretation {
     () => {
         #[inline]
@@ -80,8 +81,9 @@ macro_rules! make_and_transform_mut_by_reinterpretation {
 }
 pub(crate) use make_and_transform_mut_by_reinterpretation;
 
-/// Implements `Plomeable` for types whose covariance the compiler checks: `transform` and
-/// `transform_owned` are plain subtyping, and would not compile for an invariant type.
+/// Implements `Plomeable` for types with a lifetime of their own whose covariance the compiler
+/// checks, such as `&'static T` with `&'a T`: `transform` and `transform_owned` are plain
+/// subtyping, and would not compile for an invariant type.
 macro_rules! impl_by_subtyping {
     ($(impl[$($generics:tt)*] $self_ty:ty => $output:ty;)*) => {$(
         unsafe impl<'a, $($generics)*> $crate::Plomeable<'a> for $self_ty {
@@ -103,36 +105,3 @@ macro_rules! impl_by_subtyping {
 }
 
 pub(crate) use impl_by_subtyping;
-
-/// Implements `Plomeable` for a container of `Plomeable` elements whose output is the same
-/// container of the elements' outputs, such as `Vec<X>` with `Vec<X::Output>`.
-///
-/// Such a pair differs in lifetimes only, and it is covariant when the container is covariant
-/// in its elements, which the caller of the macro vouches for: every method reinterprets.
-macro_rules! impl_by_reinterpretation {
-    ($(impl[$($generics:tt)*] $self_ty:ty => $output:ty where [$($bounds:tt)*];)*) => {$(
-        unsafe impl<'a, $($generics)*> $crate::Plomeable<'a> for $self_ty
-        where
-            $($bounds)*
-        {
-            type Output = $output;
-
-            #[inline]
-            fn transform(&'a self) -> &'a Self::Output {
-                // SAFETY: the element types differ from their outputs in lifetimes only, and the
-                // container is covariant in them.
-                unsafe { $crate::reinterpret::reinterpret_ref::<Self, Self::Output>(self) }
-            }
-
-            #[inline]
-            fn transform_owned(self) -> Self::Output {
-                // SAFETY: as for `transform`, by value.
-                unsafe { $crate::reinterpret::reinterpret_owned::<Self, Self::Output>(self) }
-            }
-
-            $crate::reinterpret::make_and_transform_mut_by_reinterpretation!();
-        }
-    )*};
-}
-
-pub(crate) use impl_by_reinterpretation;

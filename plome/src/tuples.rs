@@ -1,16 +1,14 @@
 //! Tuples of up to twelve `Plomeable` elements: the output is the tuple of the elements' outputs.
 
-use crate::reinterpret::impl_by_reinterpretation;
-use crate::Plomeable;
+use crate::containers::impl_for_containers;
 
 /// Implements the trait for the tuple of all the given element names, then for each shorter
 /// tail of them.
 macro_rules! impl_tuples {
     () => {};
     ($first:ident $($rest:ident)*) => {
-        impl_by_reinterpretation! {
-            impl[$first, $($rest),*] ($first, $($rest,)*) => ($first::Output, $($rest::Output,)*)
-            where [$first: Plomeable<'a>, $($rest: Plomeable<'a>),*];
+        impl_for_containers! {
+            impl[$first $(, $rest)*] ($first, $($rest,)*) => ($first::Output, $($rest::Output,)*);
         }
         impl_tuples!($($rest)*);
     };

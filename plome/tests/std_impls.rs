@@ -17,6 +17,8 @@ use std::time::Duration;
 
 use plome::Plomeable;
 
+type Hasher = std::hash::BuildHasherDefault<std::hash::DefaultHasher>;
+
 /// Compiles only when `T` implements the trait at `'a` with `O` as its output.
 fn output_is<'a, T: Plomeable<'a, Output = O>, O>() {}
 
@@ -50,6 +52,8 @@ fn outputs_shorten_the_lifetime_and_keep_everything_else() {
         output_is::<'a, BTreeMap<&'static str, u8>, BTreeMap<&'a str, u8>>();
         output_is::<'a, HashMap<&'static str, Vec<&'static str>>, HashMap<&'a str, Vec<&'a str>>>();
         output_is::<'a, HashSet<&'static str>, HashSet<&'a str>>();
+        // A map's hasher is kept as it is.
+        output_is::<'a, HashMap<&'static str, u8, Hasher>, HashMap<&'a str, u8, Hasher>>();
         output_is::<'a, Rc<&'static str>, Rc<&'a str>>();
         output_is::<'a, Arc<[&'static str]>, Arc<[&'a str]>>();
         output_is::<'a, Rc<str>, Rc<str>>();
@@ -148,6 +152,24 @@ fn every_implementation_round_trips_a_borrowed_value() {
         PhantomData
     );
     assert_eq!(round_trip::<(u8, &'static str)>((1, word)), (1, "two"));
+    let twelve = (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, word, [text]);
+    assert_eq!(
+        round_trip::<(
+            u8,
+            u8,
+            u8,
+            u8,
+            u8,
+            u8,
+            u8,
+            u8,
+            u8,
+            u8,
+            &'static str,
+            [&'static str; 1]
+        )>(twelve),
+        twelve
+    );
     assert_eq!(
         round_trip::<(Vec<Option<&'static str>>, [Cow<'static, str>; 1])>((
             vec![Some(word), None],
@@ -222,6 +244,14 @@ fn closures_edit_the_stored_value_through_its_output_type() {
         unsafe { Box::make(Box::new([&text[4..9], &text[10..]])) };
     boxed.transform_mut(|boxed| boxed.swap(0, 1));
     assert_eq!(**boxed.transform(), ["blue", "green"]);
+
+    // A type that is its own output is lent as it is, and converts back by move.
+    let mut line = String::from("log");
+    line.transform_mut(|line| line.push_str(": ok"));
+    assert_eq!(line.transform(), "log: ok");
+    let mut counter = Cell::new(1_u8);
+    counter.transform_mut(|counter| counter.set(counter.get() + 1));
+    assert_eq!(unsafe { Cell::make(counter.transform_owned()) }.get(), 2);
 }
 
 /// Counts its live instances, to catch a conversion that drops a value twice or never.

@@ -1,6 +1,7 @@
 #include "round_trip.h"
 
 #include "arena.h"
+#include "syntax_verify.h"
 #include "token_builder.h"
 
 namespace plome::testing {
@@ -29,6 +30,8 @@ std::string round_trip_mismatch(const TokenBuffer& input, Rule rule) {
   Failure failure(arena);
   const Node* node = parse_all(arena, Cursor::over(input), rule, failure);
   if (!node) return "parse error: " + std::string(failure.rejection().messages[0].text);
+  std::string problem = verify(*node);
+  if (!problem.empty()) return "layout: " + problem;
   TokenBuilder out(arena);
   out.append(*node);
   const auto& want = input.tokens();

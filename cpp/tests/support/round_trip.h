@@ -12,7 +12,8 @@ namespace plome::testing {
 using Rule = bool (*)(Parser&);
 
 // Parses all of `input` with the rule and renders the tree back into tokens; returns "" when
-// they are the input tokens exactly, else the parse error or the first token that differs.
+// they are the input tokens exactly, else the parse error, the node whose children do not fit
+// its kind's layout (syntax_verify.h) or the first token that differs.
 std::string round_trip_mismatch(const TokenBuffer& input, Rule rule);
 
 }  // namespace plome::testing

@@ -12,6 +12,7 @@
 
 #include "analysis.h"
 #include "derive_input_fixture.h"
+#include "keywords.h"
 #include "str_ostream.h"
 #include "syntax_view.h"
 
@@ -47,6 +48,7 @@ class Trees {
     Token t;
     t.kind = kind;
     t.text = text;
+    classify(t);
     tokens_.push_back(t);
     return Element{&tokens_.back(), nullptr};
   }

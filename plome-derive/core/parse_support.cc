@@ -41,7 +41,8 @@ constexpr TokenSet names() {
 // The identifiers that can name something (at_name).
 constexpr TokenSet kNames = names();
 // The identifiers that can be a segment of a type or expression path (at_path_segment).
-constexpr TokenSet kPathSegments = kNames.words({Keyword::SelfValue, Keyword::SelfType, Keyword::Super, Keyword::Crate});
+constexpr TokenSet kPathSegments =
+    kNames.words({Keyword::SelfValue, Keyword::SelfType, Keyword::Super, Keyword::Crate});
 
 // A literal, `-`, a block or `true`/`false`: a const argument that cannot be a type.
 constexpr TokenSet kConstArgFirst =

@@ -14,8 +14,8 @@ using Checkpoint = TreeBuilder::Checkpoint;
 enum class Plus { Allowed, Forbidden };
 
 // ---- First-token sets ----
-// (The sets of names are made once, in parse_support.cc: other rules test them through these
-// functions.)
+// The sets of names are made once, in parse_support.cc; the other grammar files ask these
+// functions.
 // An identifier that can name something: any identifier but the strict keywords.
 bool at_name(const Parser& p, size_t n = 0);
 // An identifier that can be a segment of a type or expression path: a name, `self`, `super`,

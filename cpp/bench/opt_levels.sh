@@ -22,7 +22,7 @@ work=${PLOME_OPT_DIR:-$root/build/opt-levels}/$(basename "$cxx")
 core=$root/plome-derive/core
 mkdir -p "$work"
 flags=(-std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC)
-cold_files=" parse_expr.cc error.cc \
+cold_files=" parse_expr.cc compile_errors.cc \
 form_automatic.cc form_lifetime_free.cc form_manual.cc skeleton.cc lifetimes.cc fold.cc parse_attr.cc "
 sources=("$core"/*.cc)
 

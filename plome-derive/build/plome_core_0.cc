@@ -18,6 +18,7 @@
 #include "../core/self_names.cc"
 #include "../core/skeleton.cc"
 #include "../core/syntax.cc"
+#include "../core/syntax_build.cc"
 #include "../core/token_builder.cc"
 #include "../core/vec.cc"
 #include "../core/visitor.cc"

@@ -3,7 +3,7 @@
 #error "plome-derive needs C++17"
 #endif
 #include "../core/arena.cc"
-#include "../core/error.cc"
+#include "../core/compile_errors.cc"
 #include "../core/ffi.cc"
 #include "../core/field_checks.cc"
 #include "../core/form_manual.cc"

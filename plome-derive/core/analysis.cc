@@ -62,13 +62,8 @@ void collect_where_predicates(const Node* where_clause, Analysis& a) {
 }
 
 // `P: 'static` for every type parameter P, P being the input's own token with its span.
-[[nodiscard]] bool make_static_bounds(Arena& arena, Analysis& a, Failure& failure) {
-  for (const Token* name : a.type_param_names) {
-    const Node* predicate = outlives_static(arena, *name, failure);
-    if (!predicate) return false;
-    a.static_bounds.push_back(predicate);
-  }
-  return true;
+void make_static_bounds(Arena& arena, Analysis& a) {
+  for (const Token* name : a.type_param_names) a.static_bounds.push_back(outlives_static(arena, *name));
 }
 
 // The item's lifetime name: the first lifetime parameter's, or the name no written lifetime
@@ -81,31 +76,34 @@ Str item_lt_name(Arena& arena, const Node* generics) {
 // `Self` in a bound of the item is the item at its own lifetime, and inside the impl the item at
 // `'static`: each bound that names it is written with the item's type instead, which names the
 // lifetime, so that it is restated for both.
-[[nodiscard]] bool replace_self_in_bounds(Arena& arena, const Node* generics, Analysis& a, Failure& failure) {
+void replace_self_in_bounds(Arena& arena, const Node* generics, const Analysis& a,
+                            std::initializer_list<Vec<const Node*>*> lists) {
   NameSet self_name(arena, {"Self"});
   const Node* item_type = nullptr;
-  for (Vec<const Node*>* list : {&a.impl_params, &a.where_predicates}) {
+  for (Vec<const Node*>* list : lists) {
     for (const Node*& node : *list) {
       if (!mentions_any(*node, self_name)) continue;
       if (!item_type) {
         const Node& lt = lifetime_param_lifetime(*lifetime_params(arena, generics)[0]);
-        item_type = item_type_at(arena, *a.name, lt, a.param_args, failure);
-        if (!item_type) return false;
+        item_type = item_type_at(arena, *a.name, lt, a.param_args);
       }
-      node = replace_self(arena, *node, *item_type, failure);
-      if (!node) return false;
+      node = replace_self(arena, *node, *item_type);
     }
   }
-  return true;
 }
 
 // The impl is for the item at `'static` and its `Output` for the item at {LT}: bounds that name
 // the item's lifetime are restated for both. Items without a lifetime parameter have none.
 [[nodiscard]] bool restate_lifetime_bounds(Arena& arena, const Node* generics, const Node* where_clause,
                                            Analysis& a, Failure& failure) {
-  if (!replace_self_in_bounds(arena, generics, a, failure)) return false;
+  // Every predicate of the where clause in source order, lifetime predicates included: the
+  // restated bounds keep that order.
+  Vec<const Node*> predicates(arena);
+  if (where_clause)
+    for (const Node& predicate : child_nodes(*where_clause)) predicates.push_back(&predicate);
+  replace_self_in_bounds(arena, generics, a, {&a.impl_params, &predicates});
   BoundsAtBothLifetimes restated(arena);
-  if (!restate_bounds(arena, a.lt_name, a.lt, a.lt2, generics, where_clause, a.impl_params, a.where_predicates,
+  if (!restate_bounds(arena, BoundsToRestate{a.lt_name, a.lt, a.lt2, generics, &a.impl_params, &predicates},
                       &restated, failure))
     return false;
   a.impl_params = move(restated.impl_params);
@@ -238,10 +236,9 @@ const Token* packed_repr(const Node& item) {
   demand->predicate = usage.uses_lt
                           ? plomeable_with_output(arena, *static_type, a.lt,
                                                   same ? *demand->lt_type
-                                                       : *replace_lifetime(arena, a.lt_name, written_out, a.lt),
-                                                  failure)
-                          : outlives_static(arena, *static_type, failure);
-  return demand->predicate != nullptr;
+                                                       : *replace_lifetime(arena, a.lt_name, written_out, a.lt))
+                          : outlives_static(arena, *static_type);
+  return true;
 }
 
 }  // namespace
@@ -268,7 +265,7 @@ bool analyze(Arena& arena, const Node& item, Analysis* analysis, Failure& failur
   collect_impl_params(arena, generics, a);
   if (!collect_type_param_names(a, failure)) return false;
   collect_where_predicates(where_clause, a);
-  if (!make_static_bounds(arena, a, failure)) return false;
+  make_static_bounds(arena, a);
   a.lt_name = item_lt_name(arena, generics);
   for (const Token* name : a.type_param_names) a.type_params.insert(unraw(name->text));
   a.depth = declarations_depth(generics, where_clause);

@@ -1,5 +1,5 @@
-// The error value of a rejection that reaches the user as compile errors, and its conversion
-// into `::core::compile_error! { "..." }` invocations.
+// The error value of a rejection that reaches the user as compile errors (compile_errors.h
+// writes them).
 #pragma once
 
 #include "arena.h"
@@ -8,8 +8,6 @@
 #include "vec.h"
 
 namespace plome {
-
-class TokenBuilder;
 
 // The text is a literal or arena text: an Error lives no longer than the invocation's arena.
 struct ErrorMessage {
@@ -29,10 +27,5 @@ struct Error {
     return error;
   }
 };
-
-// Appends one `::core::compile_error! { "message" }` per message, in order. The path and the
-// `!` carry the message's start span, the braced literal its end span. The leading `::` and
-// `core` resolve at the mixed site so that the path names the core library in every edition.
-void append_compile_errors(const Error& error, TokenBuilder& out);
 
 }  // namespace plome

@@ -2,7 +2,7 @@
 #include "generator.h"
 
 #include "analysis.h"
-#include "error.h"
+#include "compile_errors.h"
 #include "forms.h"
 #include "move.h"
 #include "token_builder.h"

@@ -1,8 +1,7 @@
 #include "lifetime_bounds.h"
 
-#include "predicates.h"
+#include "syntax_build.h"
 #include "syntax_view.h"
-#include "token_builder.h"
 #include "visitor.h"
 
 namespace plome {
@@ -36,75 +35,52 @@ struct Bounded {
 
 class Restater {
  public:
-  Restater(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, Failure& failure)
-      : arena_(arena), lt_name_(lt_name), lt_(lt), lt2_(lt2), failure_(failure) {}
+  Restater(Arena& arena, const BoundsToRestate& in, Failure& failure)
+      : arena_(arena), lt_name_(in.lt_name), lt_(in.lt), lt2_(in.lt2), failure_(failure) {}
 
   // `T: bounds` (without default): at `'static` where it stood, and its tail.
   bool type_param(const Node& param, const Node** in_place, Vec<const Node*>& tail) {
     Bounded b(arena_);
     b.param_name = generic_param_name(param);
-    if (const Node* bounds = param.child(NodeKind::TypeBounds))
+    if (const Node* bounds = type_param_bounds(param))
       for (const Node& bound : child_nodes(*bounds)) b.bounds.push_back(&bound);
     if (!needs_restating(b)) {
       *in_place = at(param, static_lt());
       return true;
     }
-    // Attributes and name, then the bounds that stay.
-    TokenBuilder kept(arena_);
-    for (const Element& e : param) {
-      if (e.token && e.token->is_punct(':')) break;
-      if (e.node) kept.append(*e.node);
-      else kept.token(*e.token);
-    }
-    write_kept_bounds(b, kept);
-    *in_place = make_generic_param(arena_, kept, failure_);
-    return *in_place && tail_of(b, tail);
+    *in_place = type_param_with_bounds(arena_, param, kept_bounds(b));
+    return tail_of(b, tail);
   }
 
   // `for<..> Type: bounds`: at `'static` where it stood (nullptr when no bound stays there),
   // and its tail.
   bool type_predicate(const Node& predicate, const Node** in_place, Vec<const Node*>& tail) {
     Bounded b(arena_);
-    for (const Node& child : child_nodes(predicate)) {
-      if (child.is(NodeKind::ForBinder)) {
-        b.binder = &child;
-      } else if (child.is(NodeKind::TypeBounds)) {
-        for (const Node& bound : child_nodes(child)) b.bounds.push_back(&bound);
-      } else {
-        b.type = &child;
-      }
-    }
+    b.binder = type_predicate_binder(predicate);
+    b.type = &type_predicate_type(predicate);
+    for (const Node& bound : child_nodes(type_predicate_bounds(predicate))) b.bounds.push_back(&bound);
     b.names_lt = (b.binder && names_lt(arena_, lt_name_, *b.binder)) || names_lt(arena_, lt_name_, *b.type);
-    *in_place = nullptr;
     if (!needs_restating(b)) {
       *in_place = at(predicate, static_lt());
       return true;
     }
-    TokenBuilder kept(arena_);
-    write_binder(kept, false, b.binder, nullptr);
-    kept.append(*at(*b.type, static_lt()));
-    if (write_kept_bounds(b, kept) && !(*in_place = make_predicate(arena_, kept, failure_)))
-      return false;
+    Vec<const Node*> kept = kept_bounds(b);
+    *in_place = nullptr;
+    if (!kept.empty())
+      *in_place = make_type_predicate(arena_, binder(false, b.binder, nullptr), *at(*b.type, static_lt()), kept);
     return tail_of(b, tail);
   }
 
   // `'a: bounds` of the lifetime parameter or of a lifetime predicate: the first lifetime is
   // the one bounded. Only the item's own lifetime has something to say at {LT}.
-  bool lifetime_bounds(const Node& node, Vec<const Node*>& tail) {
-    NodeRange lts = children_of(node, NodeKind::Lifetime);
+  void lifetime_bounds(const Node& node, Vec<const Node*>& tail) {
+    NodeRange lts = bound_lifetimes(node);
     auto it = lts.begin();
-    if (!(it != lts.end()) || lifetime_name(*it) != lt_name_) return true;
-    TokenBuilder copy(arena_);
-    copy.lifetime(lt_);
-    copy.punct(":");
-    bool any = false;
-    for (++it; it != lts.end(); ++it) {
-      if (lifetime_name(*it) == lt_name_) continue;
-      if (any) copy.punct("+");
-      copy.append(*it);
-      any = true;
-    }
-    return !any || push(make_predicate(arena_, copy, failure_), tail);
+    if (!(it != lts.end()) || lifetime_name(*it) != lt_name_) return;
+    Vec<const Node*> bounds(arena_);
+    for (++it; it != lts.end(); ++it)
+      if (lifetime_name(*it) != lt_name_) bounds.push_back(&*it);
+    if (!bounds.empty()) tail.push_back(make_lifetime_predicate(arena_, *make_lifetime(arena_, lt_), bounds));
   }
 
  private:
@@ -128,51 +104,22 @@ class Restater {
     return false;
   }
 
-  // `: bound + ...` with the bounds that stay where they stood, at `'static`; nothing when
-  // none does. Returns whether any was written.
-  bool write_kept_bounds(const Bounded& b, TokenBuilder& out) {
-    bool any = false;
-    for (const Node* bound : b.bounds) {
-      if (is_restated_trait_bound(b, *bound)) continue;
-      out.punct(any ? "+" : ":");
-      out.append(*at(*bound, static_lt()));
-      any = true;
-    }
-    return any;
+  // The bounds that stay where they stood, at `'static`.
+  Vec<const Node*> kept_bounds(const Bounded& b) {
+    Vec<const Node*> kept(arena_);
+    for (const Node* bound : b.bounds)
+      if (!is_restated_trait_bound(b, *bound)) kept.push_back(at(*bound, static_lt()));
+    return kept;
   }
 
-  // `for<{LT2}, ..>` with the lifetimes of the given binders; nothing when it would be empty.
-  void write_binder(TokenBuilder& out, bool with_lt2, const Node* a, const Node* b) {
-    bool empty = !with_lt2;
-    for (const Node* binder : {a, b})
-      if (binder && !child_nodes(*binder).empty()) empty = false;
-    if (empty) return;
-    out.ident("for");
-    out.punct("<");
-    bool first = true;
-    if (with_lt2) {
-      out.lifetime(lt2_);
-      first = false;
-    }
-    for (const Node* binder : {a, b}) {
-      if (!binder) continue;
-      for (const Node& param : child_nodes(*binder)) {
-        if (!first) out.punct(",");
-        out.append(param);
-        first = false;
-      }
-    }
-    out.punct(">");
-  }
-
-  // A trait bound without its own binder, which the predicate's binder takes over: a bound
-  // cannot have a binder of its own under a predicate that has one (E0316).
-  void write_bound_without_binder(const Node& bound, TokenBuilder& out) {
-    for (const Element& e : bound) {
-      if (e.node && e.node->is(NodeKind::ForBinder)) continue;
-      if (e.node) out.append(*at(*e.node, lt2_));
-      else out.token(*e.token);
-    }
+  // `for<{LT2}, ..>` with the parameters of the given binders; nullptr when it would be empty.
+  const Node* binder(bool with_lt2, const Node* first, const Node* second) {
+    Vec<const Node*> params(arena_);
+    if (with_lt2) params.push_back(make_lifetime_param(arena_, *make_lifetime(arena_, lt2_)));
+    for (const Node* binder : {first, second})
+      if (binder)
+        for (const Node& param : child_nodes(*binder)) params.push_back(&param);
+    return params.empty() ? nullptr : make_for_binder(arena_, params);
   }
 
   // The first associated-type binding (`Item = ..`, `Item: ..`, `-> ..`) of the trait's last
@@ -182,62 +129,42 @@ class Restater {
     if (b.names_lt) return nullptr;
     const Node* binding = nullptr;
     bool inputs_name_lt = false;
-    const Node& path = *bound.child(NodeKind::Path);
-    for (const Node& segment : children_of(path, NodeKind::PathSegment)) {
-      for (const Node& args : child_nodes(segment)) {
-        for (const Node& arg : child_nodes(args)) {
-          bool is_binding = arg.is(NodeKind::AssocType) || arg.is(NodeKind::AssocBound) || arg.is(NodeKind::ReturnType);
-          if (!names_lt(arena_, lt_name_, arg)) continue;
-          if (!is_binding) inputs_name_lt = true;
-          else if (!binding && &segment == last_segment(path)) binding = &arg;
-        }
+    const Node& path = trait_bound_path(bound);
+    const Node& last = last_path_segment(path);
+    for (const Node& segment : path_segments(path)) {
+      const Node* args = segment_args(segment);
+      if (!args) continue;
+      for (const Node& arg : child_nodes(*args)) {
+        if (!names_lt(arena_, lt_name_, arg)) continue;
+        if (!is_assoc_binding(arg)) inputs_name_lt = true;
+        else if (!binding && &segment == &last) binding = &arg;
       }
     }
     return inputs_name_lt ? nullptr : binding;
   }
 
-  static const Node* last_segment(const Node& path) {
-    const Node* last = nullptr;
-    for (const Node& segment : children_of(path, NodeKind::PathSegment)) last = &segment;
-    return last;
-  }
-
   // One `for<{LT2}, ..> Type: Bound` for every restated trait bound, then the {LT} copy of
-  // the outlives bounds that have one.
+  // the outlives bounds that have one. A trait bound loses its own binder to the predicate's:
+  // a bound cannot have a binder of its own under a predicate that has one (E0316).
   bool tail_of(const Bounded& b, Vec<const Node*>& tail) {
     for (const Node* bound : b.bounds) {
       if (!is_restated_trait_bound(b, *bound)) continue;
       if (const Node* binding = binding_outside_inputs(b, *bound))
         return failure_.reject(Error::at(arena_, binding->first_token()->span, kBindingNamesLt));
-      TokenBuilder copy(arena_);
-      write_binder(copy, true, b.binder, bound->child(NodeKind::ForBinder));
-      write_bounded(b, lt2_, copy);
-      copy.punct(":");
-      write_bound_without_binder(*bound, copy);
-      if (!push(make_predicate(arena_, copy, failure_), tail)) return false;
+      const Node* restated = trait_bound_without_binders(arena_, *bound, *at(trait_bound_path(*bound), lt2_));
+      const Node* for_lt2 = binder(true, b.binder, trait_bound_binder(*bound));
+      tail.push_back(make_type_predicate(arena_, for_lt2, *bounded_at(b, lt2_), {restated}));
     }
-    TokenBuilder copy(arena_);
-    write_binder(copy, false, b.binder, nullptr);
-    write_bounded(b, lt_, copy);
-    bool any = false;
-    for (const Node* bound : b.bounds) {
-      if (!has_lt_copy(b, *bound)) continue;
-      copy.punct(any ? "+" : ":");
-      copy.append(*bound);
-      any = true;
-    }
-    return !any || push(make_predicate(arena_, copy, failure_), tail);
-  }
-
-  void write_bounded(const Bounded& b, LifetimeText lt, TokenBuilder& out) {
-    if (b.type) out.append(*at(*b.type, lt));
-    else out.token(*b.param_name);
-  }
-
-  bool push(const Node* predicate, Vec<const Node*>& tail) {
-    if (!predicate) return false;
-    tail.push_back(predicate);
+    Vec<const Node*> copies(arena_);
+    for (const Node* bound : b.bounds)
+      if (has_lt_copy(b, *bound)) copies.push_back(bound);
+    if (!copies.empty())
+      tail.push_back(make_type_predicate(arena_, binder(false, b.binder, nullptr), *bounded_at(b, lt_), copies));
     return true;
+  }
+
+  const Node* bounded_at(const Bounded& b, LifetimeText lt) {
+    return b.type ? at(*b.type, lt) : make_name_type(arena_, *b.param_name);
   }
 
   Arena& arena_;
@@ -249,30 +176,24 @@ class Restater {
 
 }  // namespace
 
-bool restate_bounds(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2, const Node* generics,
-                    const Node* where_clause, const Vec<const Node*>& impl_params,
-                    const Vec<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
-                    Failure& failure) {
-  Restater restate(arena, lt_name, lt, lt2, failure);
-  if (generics)
-    for (const Node& param : children_of(*generics, NodeKind::LifetimeParam))
-      if (!restate.lifetime_bounds(param, out->tail)) return false;
-  for (const Node* param : impl_params) {
+bool restate_bounds(Arena& arena, const BoundsToRestate& in, BoundsAtBothLifetimes* out, Failure& failure) {
+  Restater restate(arena, in, failure);
+  if (in.generics)
+    for (const Node& param : children_of(*in.generics, NodeKind::LifetimeParam))
+      restate.lifetime_bounds(param, out->tail);
+  for (const Node* param : *in.impl_params) {
     const Node* in_place = param;
     if (param->is(NodeKind::TypeParam) && !restate.type_param(*param, &in_place, out->tail)) return false;
     out->impl_params.push_back(in_place);
   }
-  size_t next = 0;
-  if (where_clause) {
-    for (const Node& predicate : child_nodes(*where_clause)) {
-      if (predicate.is(NodeKind::LifetimePredicate)) {
-        if (!restate.lifetime_bounds(predicate, out->tail)) return false;
-        continue;
-      }
-      const Node* in_place = nullptr;
-      if (!restate.type_predicate(*where_predicates[next++], &in_place, out->tail)) return false;
-      if (in_place) out->where_predicates.push_back(in_place);
+  for (const Node* predicate : *in.where_predicates) {
+    if (predicate->is(NodeKind::LifetimePredicate)) {
+      restate.lifetime_bounds(*predicate, out->tail);
+      continue;
     }
+    const Node* in_place = nullptr;
+    if (!restate.type_predicate(*predicate, &in_place, out->tail)) return false;
+    if (in_place) out->where_predicates.push_back(in_place);
   }
   return true;
 }

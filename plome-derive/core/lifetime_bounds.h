@@ -33,12 +33,20 @@ struct BoundsAtBothLifetimes {
   Vec<const Node*> tail;
 };
 
-// Restates the bounds of `generics` and `where_clause` that name the lifetime `lt_name`.
-// `impl_params` and `where_predicates` are the analysis' lists in source order.
-[[nodiscard]] bool restate_bounds(Arena& arena, Str lt_name, LifetimeText lt, LifetimeText lt2,
-                                  const Node* generics, const Node* where_clause,
-                                  const Vec<const Node*>& impl_params,
-                                  const Vec<const Node*>& where_predicates, BoundsAtBothLifetimes* out,
+// What restate_bounds reads: the item's lifetime, the two lifetimes it is restated at, and the
+// item's declarations as the impl holds them.
+struct BoundsToRestate {
+  Str lt_name;      // the item's lifetime, as its parameter names it
+  LifetimeText lt;  // {LT}
+  LifetimeText lt2;  // {LT2}, which each restated trait bound's `for<..>` binds
+  const Node* generics;  // the item's parameter list, for its lifetime parameters' bounds; or nullptr
+  const Vec<const Node*>* impl_params;  // as Analysis::impl_params
+  // Every predicate of the item's where clause in source order, lifetime predicates included.
+  const Vec<const Node*>* where_predicates;
+};
+
+// Restates the bounds of `in`'s declarations that name its lifetime.
+[[nodiscard]] bool restate_bounds(Arena& arena, const BoundsToRestate& in, BoundsAtBothLifetimes* out,
                                   Failure& failure);
 
 }  // namespace plome

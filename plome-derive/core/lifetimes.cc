@@ -1,7 +1,6 @@
 #include "lifetimes.h"
 
 #include "fold.h"
-#include "keywords.h"
 #include "syntax_view.h"
 
 namespace plome {
@@ -17,19 +16,7 @@ class ReplaceLifetime : public Folder {
 
   // The replacement is new tokens, so that it carries the call-site span and no input token's.
   const Node* fold_lifetime(const Node& lifetime) override {
-    if (lifetime_name(lifetime) != lt_ident_) return &lifetime;
-    Token* tokens = arena().make_array<Token>(2);
-    tokens[0] = Token{};
-    tokens[0].kind = TokenKind::Punct;
-    tokens[0].text = "'";
-    tokens[0].spacing = Spacing::Joint;
-    tokens[1] = Token{};
-    tokens[1].kind = TokenKind::Ident;
-    tokens[1].text = new_lt_.text.substr(1);
-    classify(tokens[0]);
-    classify(tokens[1]);
-    const Element children[] = {Element{&tokens[0], nullptr}, Element{&tokens[1], nullptr}};
-    return make_node(arena(), NodeKind::Lifetime, children, 2);
+    return lifetime_name(lifetime) == lt_ident_ ? make_lifetime(arena(), new_lt_) : &lifetime;
   }
 
  private:

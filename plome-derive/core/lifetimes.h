@@ -4,14 +4,9 @@
 #include "arena.h"
 #include "str.h"
 #include "syntax.h"
+#include "syntax_build.h"
 
 namespace plome {
-
-// A lifetime as the derive writes it: its full text ("'plome"). Every lifetime the derive makes
-// has the call-site span.
-struct LifetimeText {
-  Str text;  // apostrophe included
-};
 
 // A copy of `ty` in which every lifetime whose name (raw prefix removed) is `lt_ident` is
 // `new_lt`. `ty` is left unchanged; macro bodies and tokens kept as written are not entered.

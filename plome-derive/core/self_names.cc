@@ -1,8 +1,7 @@
 #include "self_names.h"
 
 #include "fold.h"
-#include "predicates.h"
-#include "token_builder.h"
+#include "syntax_build.h"
 #include "walk.h"
 
 namespace plome {
@@ -77,8 +76,7 @@ bool mentions_any_in_args(const Node& node, const NameSet& names) {
 
 class ReplaceSelf : public Folder {
  public:
-  ReplaceSelf(Arena& arena, const Node& item_type, Failure& failure)
-      : Folder(arena), item_type_(item_type), failure_(failure) {}
+  ReplaceSelf(Arena& arena, const Node& item_type) : Folder(arena), item_type_(item_type) {}
 
   const Node* fold(const Node& node) override {
     if (!node.is(NodeKind::PathType) || !begins_with_self(node)) return Folder::fold(node);
@@ -86,26 +84,11 @@ class ReplaceSelf : public Folder {
     if (path.count == 1 && path.children[0].node->count == 1) return &item_type_;
     // `<item_type>` and the path after `Self`, the first segment's own arguments dropped with
     // it: `Self` takes none.
-    TokenBuilder tokens(arena());
-    tokens.punct("<");
-    tokens.append(item_type_);
-    tokens.punct(">");
-    for (uint32_t i = 1; i < path.count; ++i) {
-      const Element& e = path.children[i];
-      if (e.node) tokens.append(*Folder::fold(*e.node));
-      else tokens.token(*e.token);
-    }
-    const Node* replaced = make_type(arena(), tokens, failure_);
-    if (!replaced) failed_ = true;
-    return replaced ? replaced : &node;
+    return qualified_path_type(arena(), item_type_, *Folder::fold(path));
   }
-
-  bool failed() const { return failed_; }
 
  private:
   const Node& item_type_;
-  Failure& failure_;
-  bool failed_ = false;
 };
 
 }  // namespace
@@ -122,10 +105,9 @@ bool mentions_any_in_generic_args(const Node& node, const NameSet& names) {
   return !names.empty() && mentions_any_in_args(node, names);
 }
 
-const Node* replace_self(Arena& arena, const Node& node, const Node& item_type, Failure& failure) {
-  ReplaceSelf folder(arena, item_type, failure);
-  const Node* replaced = folder.fold(node);
-  return folder.failed() ? nullptr : replaced;
+const Node* replace_self(Arena& arena, const Node& node, const Node& item_type) {
+  ReplaceSelf folder(arena, item_type);
+  return folder.fold(node);
 }
 
 }  // namespace plome

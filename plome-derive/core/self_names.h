@@ -6,7 +6,6 @@
 #pragma once
 
 #include "arena.h"
-#include "failure.h"
 #include "name_set.h"
 #include "str.h"
 #include "syntax.h"
@@ -29,6 +28,6 @@ bool mentions_any_in_generic_args(const Node& node, const NameSet& names);
 // A copy of `node` in which every path type that begins with `Self` names `item_type` instead:
 // `Self` becomes `item_type`, `Self::X` becomes `<item_type>::X`. `node` itself when it names no
 // `Self` outside macro bodies.
-[[nodiscard]] const Node* replace_self(Arena& arena, const Node& node, const Node& item_type, Failure& failure);
+const Node* replace_self(Arena& arena, const Node& node, const Node& item_type);
 
 }  // namespace plome

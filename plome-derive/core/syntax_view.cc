@@ -132,6 +132,25 @@ const Node* const_param_without_default(Arena& arena, const Node& param) {
 
 bool is_maybe_bound(const Node& bound) { return bound.is(NodeKind::TraitBound) && find_punct(bound, '?'); }
 
+const Node* type_param_bounds(const Node& param) { return param.child(NodeKind::TypeBounds); }
+
+// ---- Where predicates and trait bounds ----
+
+// A TypePredicate's child nodes are its optional binder, its type and its bounds.
+const Node* type_predicate_binder(const Node& predicate) { return predicate.child(NodeKind::ForBinder); }
+
+const Node& type_predicate_type(const Node& predicate) {
+  NodeRange::Iterator it = child_nodes(predicate).begin();
+  if ((*it).is(NodeKind::ForBinder)) ++it;
+  return *it;
+}
+
+const Node& type_predicate_bounds(const Node& predicate) { return *predicate.child(NodeKind::TypeBounds); }
+
+const Node* trait_bound_binder(const Node& bound) { return bound.child(NodeKind::ForBinder); }
+
+const Node& trait_bound_path(const Node& bound) { return *bound.child(NodeKind::Path); }
+
 Vec<const Node*> lifetime_params(Arena& arena, const Node* generics) {
   Vec<const Node*> lts(arena);
   if (!generics) return lts;
@@ -149,6 +168,20 @@ Span generics_span(const Node* generics) {
 const Token& lifetime_ident(const Node& lifetime) { return *lifetime.children[1].token; }
 
 Str lifetime_name(const Node& lifetime) { return unraw(lifetime_ident(lifetime).text); }
+
+const Node& last_path_segment(const Node& path) {
+  const Node* last = nullptr;
+  for (const Node& segment : path_segments(path)) last = &segment;
+  return *last;
+}
+
+const Node* segment_args(const Node& segment) {
+  return first_child_of(segment, NodeKind::GenericArgs, NodeKind::ParenArgs);
+}
+
+bool is_assoc_binding(const Node& arg) {
+  return arg.is(NodeKind::AssocType) || arg.is(NodeKind::AssocBound) || arg.is(NodeKind::ReturnType);
+}
 
 // A bare path's only child is one segment, and that segment's only child is its identifier.
 const Token* path_bare_ident(const Node& path) {

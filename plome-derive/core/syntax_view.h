@@ -109,6 +109,24 @@ const Node* const_param_without_default(Arena& arena, const Node& param);
 // Whether a bound of a TypeBounds is a maybe bound (`?Sized`), which a where clause cannot
 // state a second time for the same parameter.
 bool is_maybe_bound(const Node& bound);
+// The bounds of a TypeParam (a TypeBounds), or nullptr when it has none.
+const Node* type_param_bounds(const Node& param);
+// The lifetimes of a LifetimeParam or a LifetimePredicate: the one it declares or bounds, then
+// its bounds.
+inline NodeRange bound_lifetimes(const Node& node) { return children_of(node, NodeKind::Lifetime); }
+
+// ---- Where predicates and trait bounds ----
+// The `for<..>` of a TypePredicate (a ForBinder), or nullptr.
+const Node* type_predicate_binder(const Node& predicate);
+// The type a TypePredicate bounds.
+const Node& type_predicate_type(const Node& predicate);
+// The bounds of a TypePredicate (a TypeBounds, possibly empty).
+const Node& type_predicate_bounds(const Node& predicate);
+// The first `for<..>` of a TraitBound (a ForBinder), or nullptr.
+const Node* trait_bound_binder(const Node& bound);
+// The trait a TraitBound names.
+const Node& trait_bound_path(const Node& bound);
+
 // The lifetime parameters of a parameter list in order; none for nullptr.
 Vec<const Node*> lifetime_params(Arena& arena, const Node* generics);
 // Where the compiler reports an error about the parameter list. Spans cannot be joined on
@@ -119,6 +137,15 @@ Span generics_span(const Node* generics);
 const Token& lifetime_ident(const Node& lifetime);
 // The lifetime's name without apostrophe and raw prefix: `'r#a` gives "a".
 Str lifetime_name(const Node& lifetime);
+// The segments of a Path in order.
+inline NodeRange path_segments(const Node& path) { return children_of(path, NodeKind::PathSegment); }
+// The last segment of a Path.
+const Node& last_path_segment(const Node& path);
+// The arguments of a PathSegment (a GenericArgs or ParenArgs), or nullptr.
+const Node* segment_args(const Node& segment);
+// Whether an argument of a GenericArgs or ParenArgs binds an associated type (`Item = T`,
+// `Item: Bound`, `-> T`) rather than being one of the trait's inputs.
+bool is_assoc_binding(const Node& arg);
 // The identifier of a path that is one bare name: no leading `::`, one segment, no generic
 // arguments of either form. nullptr for every other path.
 const Token* path_bare_ident(const Node& path);

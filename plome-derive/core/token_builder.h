@@ -4,9 +4,9 @@
 #pragma once
 
 #include "arena.h"
-#include "lifetimes.h"
 #include "str.h"
 #include "syntax.h"
+#include "syntax_build.h"
 #include "token.h"
 #include "vec.h"
 

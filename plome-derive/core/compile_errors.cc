@@ -1,6 +1,4 @@
-#include "error.h"
-
-#include "token_builder.h"
+#include "compile_errors.h"
 
 namespace plome {
 

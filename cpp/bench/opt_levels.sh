@@ -21,7 +21,7 @@ candidates=${*:--O0 -Og -O1 -O2 hot-cold}
 work=${PLOME_OPT_DIR:-$root/build/opt-levels}/$(basename "$cxx")
 core=$root/plome-derive/core
 mkdir -p "$work"
-flags=(-std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC)
+flags=(-std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables)
 cold_files=" parse_expr.cc compile_errors.cc \
 form_automatic.cc form_lifetime_free.cc form_manual.cc skeleton.cc lifetimes.cc fold.cc parse_attr.cc "
 sources=("$core"/*.cc)

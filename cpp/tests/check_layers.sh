@@ -20,7 +20,7 @@ in_layer() {
   shift
   for file in "$@"; do layer_of[$file]=$layer; done
 }
-in_layer 0 str.h vec.h vec.cc move.h arena.h arena.cc text_hash.h name_set.h name_set.cc ffi.h
+in_layer 0 str.h vec.h vec.cc move.h traits.h force_inline.h arena.h arena.cc text_hash.h name_set.h name_set.cc ffi.h
 in_layer 1 token.h cursor.h cursor.cc syntax_kind.def syntax.h syntax.cc syntax_build.h syntax_build.cc \
   keyword.def keywords.h keywords.cc syntax_view.h syntax_view.cc walk.h \
   walk.cc fold.h fold.cc error.h failure.h failure.cc

@@ -12,4 +12,6 @@
 
 #include <initializer_list>
 #include <new>
+#if defined(_MSC_VER) && !defined(__clang__)
 #include <type_traits>
+#endif

@@ -152,9 +152,11 @@ impl Family {
         }
     }
 
-    /// The language and warnings, in the family's own syntax, and the two features of C++ the
-    /// core does without so that it needs no C++ runtime: exceptions (off in cl unless /EH
-    /// asks for them; its headers are told so) and RTTI.
+    /// The language, in the family's own syntax, and the two features of C++ the core does
+    /// without so that it needs no C++ runtime: exceptions (off in cl unless /EH asks for
+    /// them; its headers are told so) and RTTI. GCC and Clang get no warning flags: the
+    /// project's own build compiles the core with `-Wall -Wextra -Werror`, a user could only
+    /// be shown what a newer compiler finds, and the checks cost g++ 3.5% of the core's compile.
     fn language(self) -> &'static [&'static str] {
         if self.is_msvc_style() {
             &[
@@ -165,13 +167,7 @@ impl Family {
                 "/D_HAS_EXCEPTIONS=0",
             ]
         } else {
-            &[
-                "-std=c++17",
-                "-Wall",
-                "-Wextra",
-                "-fno-exceptions",
-                "-fno-rtti",
-            ]
+            &["-std=c++17", "-fno-exceptions", "-fno-rtti"]
         }
     }
 }
@@ -349,8 +345,11 @@ impl Toolchain {
             .arg(self.family.optimisation())
             .args(self.family.language());
         // Code for Windows is position independent anyway, and MinGW warns about the flag.
+        // Unwind tables are left out where nothing reads them: no exception or Rust panic
+        // crosses the core (it calls nothing outside itself), and longjmp restores registers
+        // without unwinding, as it does not on Windows. They cost 2-3% of the core's compile.
         if self.platform.os != "windows" {
-            command.arg("-fPIC");
+            command.arg("-fPIC").arg("-fno-asynchronous-unwind-tables");
         }
         command.args(&self.flags);
         command

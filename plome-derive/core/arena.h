@@ -9,9 +9,9 @@
 
 #include <initializer_list>
 #include <new>
-#include <type_traits>
 
 #include "str.h"
+#include "traits.h"
 
 namespace plome {
 
@@ -54,7 +54,7 @@ class Arena {
   // One object, constructed from `args` (braces, so that aggregates are made too).
   template <class T, class... Args>
   T* make(Args&&... args) {
-    static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+    static_assert(trivially_destructible<T>, "the arena never runs destructors");
     static_assert(alignof(T) <= alignof(max_align_t), "the arena aligns no further");
     return new (allocate(sizeof(T), alignof(T))) T{static_cast<Args&&>(args)...};
   }
@@ -62,7 +62,7 @@ class Arena {
   // `n` default-initialised objects; a count whose size overflows fails like malloc.
   template <class T>
   T* make_array(size_t n) {
-    static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+    static_assert(trivially_destructible<T>, "the arena never runs destructors");
     static_assert(alignof(T) <= alignof(max_align_t), "the arena aligns no further");
     T* objects = static_cast<T*>(allocate(array_bytes(n, sizeof(T)), alignof(T)));
     for (size_t i = 0; i < n; ++i) new (objects + i) T;
@@ -73,7 +73,7 @@ class Arena {
   // makes the copies.
   template <class T>
   T* copy_array(const T* items, size_t n) {
-    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+    static_assert(trivially_copyable<T> && trivially_destructible<T>,
                   "the copies are made by copying bytes and never destroyed");
     T* copies = static_cast<T*>(allocate(array_bytes(n, sizeof(T)), alignof(T)));
     if (n) memcpy(static_cast<void*>(copies), items, n * sizeof(T));

@@ -9,13 +9,13 @@
 #include <string.h>
 
 #include <new>
-#include <type_traits>
 
 #include "arena.h"
 #include "ffi_output.h"
 #include "keywords.h"
 #include "lib.h"
 #include "str.h"
+#include "traits.h"
 #include "vec.h"
 
 // The Rust side declares the same layouts (plome-derive/src/ffi.rs asserts the same sizes).
@@ -26,9 +26,9 @@ static_assert(sizeof(size_t) == sizeof(void*));
 
 // What this file keeps on the stack while the derive runs; the parser asserts the same of itself
 // and of what its nested rules keep (parser.h).
-static_assert(std::is_trivially_destructible_v<plome::Vec<plome::Token>> &&
-                  std::is_trivially_destructible_v<plome::Expansion> &&
-                  std::is_trivially_destructible_v<plome::OutputRecords>,
+static_assert(plome::trivially_destructible<plome::Vec<plome::Token>> &&
+                  plome::trivially_destructible<plome::Expansion> &&
+                  plome::trivially_destructible<plome::OutputRecords>,
               "the out-of-memory jump skips destructors");
 
 namespace plome {

@@ -5,13 +5,12 @@
 // expressions are skimmed as tokens rather than parsed.
 #pragma once
 
-#include <type_traits>
-
 #include "cursor.h"
 #include "error.h"
 #include "failure.h"
 #include "str.h"
 #include "syntax.h"
+#include "traits.h"
 #include "vec.h"
 
 namespace plome {
@@ -101,7 +100,7 @@ class Parser {
   // past every frame, so nothing alive across an allocation may have a destructor to skip.
   template <class Rule>
   bool nested(Str what, Rule rule) {
-    static_assert(std::is_trivially_destructible_v<Rule>, "the out-of-memory jump skips destructors");
+    static_assert(trivially_destructible<Rule>, "the out-of-memory jump skips destructors");
     int outer = nesting_;
     if (!enter_nesting(what)) return false;
     bool ok = rule();
@@ -124,7 +123,7 @@ class Parser {
   int nesting_ = 0;
 };
 
-static_assert(std::is_trivially_destructible_v<Parser>, "the out-of-memory jump skips destructors");
+static_assert(trivially_destructible<Parser>, "the out-of-memory jump skips destructors");
 
 // ---- Grammar rules shared between the syntax areas ----
 // Items (parse_item.cc)

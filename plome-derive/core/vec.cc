@@ -15,6 +15,8 @@ void grow(VecStorage& storage, size_t needed, size_t elem_size, size_t elem_alig
   storage.capacity = capacity;
 }
 
+namespace {
+
 void grow_and_push(VecStorage& storage, const void* value, size_t elem_size, size_t elem_align) {
   uintptr_t at = reinterpret_cast<uintptr_t>(value);
   uintptr_t begin = reinterpret_cast<uintptr_t>(storage.data);
@@ -25,6 +27,20 @@ void grow_and_push(VecStorage& storage, const void* value, size_t elem_size, siz
   const void* from = own ? data + (at - begin) : value;
   memcpy(data + storage.size * elem_size, from, elem_size);
   ++storage.size;
+}
+
+}  // namespace
+
+void push_bytes(VecStorage& storage, const void* value, size_t elem_size, size_t elem_align) {
+  if (storage.size == storage.capacity) return grow_and_push(storage, value, elem_size, elem_align);
+  memcpy(static_cast<char*>(storage.data) + storage.size * elem_size, value, elem_size);
+  ++storage.size;
+}
+
+void append_bytes(VecStorage& storage, const void* first, size_t count, size_t elem_size, size_t elem_align) {
+  if (storage.size + count > storage.capacity) grow(storage, storage.size + count, elem_size, elem_align);
+  if (count) memcpy(static_cast<char*>(storage.data) + storage.size * elem_size, first, count * elem_size);
+  storage.size += count;
 }
 
 }  // namespace plome

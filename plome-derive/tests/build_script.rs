@@ -145,7 +145,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "c++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -156,8 +156,8 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[("CXXFLAGS", "-stdlib=libc++")],
         calls: &[
-            "clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -stdlib=libc++ -fsyntax-only $OUT/probe.cc",
-            "clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -stdlib=libc++ -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ -fsyntax-only $OUT/probe.cc",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -168,8 +168,8 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[("FAKE_PROBE_FAIL", "1")],
         calls: &[
-            "clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -fsyntax-only $OUT/probe.cc",
-            "g++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -fsyntax-only $OUT/probe.cc",
+            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -180,7 +180,7 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("CXX", "ccache clang++"), ("CXXFLAGS", "-g  -march=native"), ("AR", "llvm-ar")],
         calls: &[
-            "ccache clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -g -march=native -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "ccache clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -g -march=native -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -191,8 +191,8 @@ const CASES: &[Case] = &[
         version: APPLE_CLANG,
         vars: &[],
         calls: &[
-            "clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -fsyntax-only $OUT/probe.cc",
-            "clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -fsyntax-only $OUT/probe.cc",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -228,7 +228,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "g++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -239,8 +239,8 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("NUM_JOBS", "2")],
         calls: &[
-            "c++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $CRATE/build/plome_core_0.cc -o $OUT/plome_core_0.o",
-            "c++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $CRATE/build/plome_core_1.cc -o $OUT/plome_core_1.o",
+            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core_1.cc -o $OUT/plome_core_1.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o $OUT/plome_core_1.o",
         ],
     },
@@ -256,7 +256,7 @@ const CASES: &[Case] = &[
             ("HOST_CXXFLAGS", "-g"),
         ],
         calls: &[
-            "g++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -g -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -g -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -273,7 +273,7 @@ const CASES: &[Case] = &[
             ("AR_x86_64_unknown_linux_gnu", "llvm-ar"),
         ],
         calls: &[
-            "clang++ -O0 -std=c++17 -Wall -Wextra -fno-exceptions -fno-rtti -fPIC -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -1146,7 +1146,7 @@ fn unity_units_compile_without_warnings() {
                 let child = Command::new(words[0])
                     .args(&words[1..])
                     .args(line.split('\t').skip(1))
-                    .args(["-Werror", "-fsyntax-only"])
+                    .args(["-Wall", "-Wextra", "-Werror", "-fsyntax-only"])
                     .stderr(Stdio::piped())
                     .spawn()
                     .unwrap_or_else(|e| panic!("{compiler} ({e}): the test needs g++ and clang++"));

@@ -2,8 +2,10 @@
 //!
 //! Every user's cold build pays for this script and for what it compiles, so both stay small:
 //! the core is compiled as the unity units in `build/` (the whole core in one, or two halves
-//! that two jobs compile side by side), and the script itself is plain code over std, with few
-//! generic instantiations for the compiler to make.
+//! that two jobs compile side by side), and the script itself is plain code over std. Each
+//! generic function of std it calls, closure, `format!` and owned type is code the compiler
+//! makes again for every user, so texts are joined by `cat`, commands take one kind of
+//! argument list and each std facility is called from one place.
 
 #[path = "build/machine.rs"]
 mod machine;
@@ -23,86 +25,124 @@ mod msvc {
 mod toolchain;
 
 use std::env;
-use std::fs;
-use std::process::{self, Child, Command, Stdio};
-use toolchain::Toolchain;
-
-const LIBRARY: &str = "plome_core";
+use std::io::ErrorKind;
+use std::process::{self, Child, Command, Output, Stdio};
+use toolchain::{Tool, Toolchain};
 
 fn main() {
     let manifest_dir = cargo_var("CARGO_MANIFEST_DIR");
     let out_dir = cargo_var("OUT_DIR");
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=build");
-    println!("cargo:rerun-if-changed=core");
-    let tools = Toolchain::find(&out_dir);
+    say("cargo:rerun-if-changed=build.rs");
+    say("cargo:rerun-if-changed=build");
+    say("cargo:rerun-if-changed=core");
+    let tools = Toolchain::find(manifest_dir);
 
     // Two halves keep two jobs busy: on two cores they take 0.41 s where the whole core in one
     // unit takes 0.59 (clang++; g++ 0.71 and 1.15), though they cost 21% (12%) more
     // instructions. With one job, one unit is faster.
-    let units: &[&str] = match env::var("NUM_JOBS") {
-        Ok(jobs) if jobs != "1" => &["plome_core_0", "plome_core_1"],
+    let units: &[&str] = match var("NUM_JOBS") {
+        Some(jobs) if jobs != "1" => &["plome_core_0", "plome_core_1"],
         _ => &["plome_core"],
     };
     let mut running = Vec::new();
     let mut objects = Vec::new();
     for unit in units {
-        let source = format!("{manifest_dir}/build/{unit}.cc");
-        let object = format!("{out_dir}/{unit}{}", tools.object_suffix());
-        let child = match spawn(tools.compile(&source, &object)) {
-            Some(child) => child,
-            None => fail(&tools.missing_compiler()),
-        };
-        running.push((source, child));
+        let source = cat(&[manifest_dir, "/build/", unit, ".cc"]);
+        let object = cat(&[out_dir, "/", unit, tools.object_suffix()]);
+        match spawn(&tools.compiler, &tools.compile(source, object)) {
+            Some(child) => running.push(child),
+            None => fail(tools.missing_compiler()),
+        }
         objects.push(object);
     }
-    for (source, child) in running {
-        let Some(stderr) = finish(child) else {
+    let mut unit = 0;
+    for child in running {
+        unit += 1;
+        let Some(errors) = finish(child) else {
             continue;
         };
         // The unit's own check, or the compiler rejecting the flag that asks for C++17: that
         // line says it all, the errors after it only follow from it.
-        for line in stderr.lines() {
+        let mut at = 0;
+        while let Some(line) = next_line(errors, &mut at) {
             if position(&line.to_ascii_lowercase(), "c++17").is_some() {
-                eprintln!("{line}");
-                fail(&tools.not_cxx17());
+                complain(cat(&[line, "\n"]));
+                fail(tools.not_cxx17());
             }
         }
-        eprint!("{stderr}");
-        fail(&format!(
-            "compiling {source} with `{}` failed",
-            tools.compiler.describe()
-        ));
+        complain(errors);
+        let source = cat(&[manifest_dir, "/build/", units[unit - 1], ".cc"]);
+        let compiler = tools.compiler.describe();
+        fail(cat(&[
+            "compiling ",
+            source,
+            " with `",
+            compiler,
+            "` failed",
+        ]));
     }
-    machine::check(&tools, &objects[0]);
+    machine::check(&tools, objects[0]);
 
     // A stale archive could keep objects that are gone, so it is written afresh.
-    let archive = format!("{out_dir}/{}", tools.archive_name(LIBRARY));
-    let _ = fs::remove_file(&archive);
-    let child = match spawn(tools.archive(&archive, &objects)) {
-        Some(child) => child,
-        None => fail(&tools.missing_archiver()),
+    let archive = cat(&[out_dir, "/", tools.archive_name()]);
+    let _ = std::fs::remove_file(archive);
+    let Some(child) = spawn(&tools.archiver, &tools.archive(archive, &objects)) else {
+        fail(tools.missing_archiver())
     };
-    if let Some(stderr) = finish(child) {
-        eprint!("{stderr}");
-        fail(&format!(
-            "writing {archive} with `{}` failed",
-            tools.archiver.describe()
-        ));
+    if let Some(errors) = finish(child) {
+        complain(errors);
+        let archiver = tools.archiver.describe();
+        fail(cat(&["writing ", archive, " with `", archiver, "` failed"]));
     }
 
-    println!("cargo:rustc-link-search=native={out_dir}");
-    println!("cargo:rustc-link-lib=static={LIBRARY}");
+    say(cat(&["cargo:rustc-link-search=native=", out_dir]));
+    say("cargo:rustc-link-lib=static=plome_core");
+}
+
+/// The texts one after the other: the script's one way of making a text. The script runs once
+/// and exits, so what it makes is never freed: borrowed texts need no code to drop them, which
+/// the compiler would otherwise write again on every path that can unwind.
+pub fn cat(parts: &[&str]) -> &'static str {
+    let mut text = String::new();
+    for part in parts {
+        text.push_str(part);
+    }
+    text.leak()
+}
+
+/// One line for cargo.
+pub fn say(line: &str) {
+    println!("{line}");
+}
+
+fn complain(text: &str) {
+    eprint!("{text}");
+}
+
+fn fail(message: &str) -> ! {
+    complain(cat(&["error: ", message, "\n"]));
+    process::exit(1);
 }
 
 /// A variable that decides what the script does: its change reruns the script.
-fn rerun_var(name: &str) -> Option<String> {
-    println!("cargo:rerun-if-env-changed={name}");
-    env::var(name).ok()
+fn rerun_var(name: &str) -> Option<&'static str> {
+    say(cat(&["cargo:rerun-if-env-changed=", name]));
+    var(name)
 }
 
-fn cargo_var(name: &str) -> String {
-    env::var(name).unwrap_or_else(|_| fail(&format!("cargo sets {name} for build scripts")))
+/// A variable's value, when it is set and Unicode.
+fn var(name: &str) -> Option<&'static str> {
+    match env::var(name) {
+        Ok(value) => Some(value.leak()),
+        Err(_) => None,
+    }
+}
+
+fn cargo_var(name: &str) -> &'static str {
+    match var(name) {
+        Some(value) => value,
+        None => fail(cat(&["cargo sets ", name, " for build scripts"])),
+    }
 }
 
 /// Where `part` first occurs in `text`: the script's one substring search, written out so that
@@ -119,37 +159,78 @@ fn position(text: &str, part: &str) -> Option<usize> {
     None
 }
 
-/// The started tool, or `None` when the program does not exist.
-fn spawn(mut command: Command) -> Option<Child> {
-    command.stdout(Stdio::piped()).stderr(Stdio::piped());
+/// The line of `text` that starts at `at`, without its line end, and `at` moved past it.
+fn next_line<'a>(text: &'a str, at: &mut usize) -> Option<&'a str> {
+    let start = *at;
+    if start >= text.len() {
+        return None;
+    }
+    let mut end = start;
+    while end < text.len() && text.as_bytes()[end] != b'\n' {
+        end += 1;
+    }
+    *at = end + 1;
+    if end > start && text.as_bytes()[end - 1] == b'\r' {
+        end -= 1;
+    }
+    Some(&text[start..end])
+}
+
+fn is_blank(text: &str) -> bool {
+    for byte in text.bytes() {
+        if !byte.is_ascii_whitespace() {
+            return false;
+        }
+    }
+    true
+}
+
+/// The started tool with `args` after its own, or `None` when the program does not exist.
+/// Every tool the script runs starts here.
+fn spawn(tool: &Tool, args: &[&str]) -> Option<Child> {
+    let mut command = Command::new(tool.program);
+    command.args(&tool.args[..]).args(args);
+    if !tool.include.is_empty() {
+        command.env("INCLUDE", tool.include).env("PATH", tool.path);
+    }
+    command
+        .stdin(Stdio::null())
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped());
     match command.spawn() {
         Ok(child) => Some(child),
-        Err(e) if e.kind() == std::io::ErrorKind::NotFound => None,
-        Err(e) => fail(&format!("cannot start {command:?}: {e}")),
+        Err(e) if e.kind() == ErrorKind::NotFound => None,
+        Err(e) => fail(cat(&[
+            "cannot start `",
+            tool.describe(),
+            "`: ",
+            &e.to_string(),
+        ])),
+    }
+}
+
+fn wait(child: Child) -> Output {
+    match child.wait_with_output() {
+        Ok(output) => output,
+        Err(e) => fail(cat(&["waiting for the C++ build: ", &e.to_string()])),
     }
 }
 
 /// Waits for one tool run: its diagnostics become cargo warnings on success and are returned
 /// on failure (cl writes its errors to standard output, and the name of each file it compiles).
-fn finish(child: Child) -> Option<String> {
-    let output = match child.wait_with_output() {
-        Ok(output) => output,
-        Err(e) => fail(&format!("waiting for the C++ build: {e}")),
-    };
-    let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
+fn finish(child: Child) -> Option<&'static str> {
+    let output = wait(child);
+    let stderr = String::from_utf8_lossy(&output.stderr);
     if !output.status.success() {
         let stdout = String::from_utf8_lossy(&output.stdout);
-        return Some(format!("{stdout}{stderr}({})\n", output.status));
+        let status = output.status.to_string();
+        return Some(cat(&[&stdout, &stderr, "(", &status, ")\n"]));
     }
-    for line in stderr.lines() {
-        if !line.trim().is_empty() {
-            println!("cargo:warning={line}");
+    let mut at = 0;
+    while let Some(line) = next_line(&stderr, &mut at) {
+        if !is_blank(line) {
+            say(cat(&["cargo:warning=", line]));
         }
     }
     None
-}
-
-fn fail(message: &str) -> ! {
-    eprintln!("error: {message}");
-    process::exit(1);
 }

@@ -4,8 +4,8 @@
 //! can. A cross compiler in `CXX` would otherwise build a library that rustc cannot load, and
 //! the user would see only "can't find crate for `plome_derive`".
 
-use crate::fail;
 use crate::toolchain::Toolchain;
+use crate::{cat, fail};
 use std::fs::File;
 use std::io::Read;
 
@@ -25,73 +25,135 @@ const MACHINES: [(&str, u32, u32, u32); 11] = [
     ("loongarch64", 258, 0x6264, 0),
 ];
 
+/// An object's format, machine number, word size where the format states it, and byte order.
+struct Header {
+    format: &'static str,
+    machine: u32,
+    bits: &'static str,
+    big_endian: bool,
+}
+
 /// Fails the build when `object` was made for another machine than the one built for. An
 /// object in a form this does not read (LLVM bitcode from `-flto`, a universal Mach-O) is
 /// left for the linker to judge.
 pub fn check(tools: &Toolchain, object: &str) {
     let mut header = [0u8; 24];
-    let read = File::open(object).and_then(|mut file| file.read(&mut header));
-    let Some((format, machine, bits, big_endian)) = read.ok().and_then(|n| parse(&header[..n]))
-    else {
+    let mut read = 0;
+    if let Ok(mut file) = File::open(object) {
+        if let Ok(n) = file.read(&mut header) {
+            read = n;
+        }
+    }
+    let Some(made) = parse(&header[..read]) else {
         return;
     };
     let platform = &tools.platform;
-    let format_wanted = match platform.os.as_str() {
+    let format_wanted = match platform.os {
         "windows" | "uefi" => "COFF",
         "macos" | "ios" | "tvos" | "watchos" | "visionos" => "Mach-O",
         _ => "ELF",
     };
-    let Some(wanted) = MACHINES.iter().find(|m| m.0 == platform.arch) else {
+    let mut wanted = None;
+    let mut name = None;
+    for entry in &MACHINES {
+        if entry.0 == platform.arch {
+            wanted = Some(number(entry, made.format));
+        }
+        if name.is_none() && number(entry, made.format) == made.machine {
+            name = Some(entry.0);
+        }
+    }
+    let Some(wanted) = wanted else {
         return;
     };
-    let number = |entry: &(&str, u32, u32, u32)| match format {
+    if made.format == format_wanted
+        && made.machine == wanted
+        && (made.bits.is_empty() || made.bits == platform.pointer_width)
+        && made.big_endian == platform.big_endian
+    {
+        return;
+    }
+    let name = match name {
+        Some(name) => name,
+        None => hex(made.machine),
+    };
+    let bits = if made.bits.is_empty() { "" } else { "-bit " };
+    let made = cat(&[made.bits, bits, name, " (", made.format, ")"]);
+    fail(tools.wrong_machine(made));
+}
+
+/// `machine 0x3e`, written out so that the compiler does not make the formatting machinery.
+fn hex(number: u32) -> &'static str {
+    let mut text = String::from("machine 0x");
+    let mut shift = 28;
+    loop {
+        let digit = (number >> shift & 0xf) as usize;
+        if digit != 0 || text.len() > 10 || shift == 0 {
+            text.push_str(&"0123456789abcdef"[digit..digit + 1]);
+        }
+        if shift == 0 {
+            return text.leak();
+        }
+        shift -= 4;
+    }
+}
+
+/// An architecture's number in `format`.
+fn number(entry: &(&str, u32, u32, u32), format: &str) -> u32 {
+    match format {
         "ELF" => entry.1,
         "COFF" => entry.2,
         _ => entry.3,
-    };
-    let same = format == format_wanted
-        && machine == number(wanted)
-        && bits.is_none_or(|bits| bits == platform.pointer_width)
-        && big_endian == platform.big_endian;
-    if same {
-        return;
     }
-    let name = match MACHINES.iter().find(|m| number(m) == machine) {
-        Some(entry) => entry.0.to_string(),
-        None => format!("machine {machine:#x}"),
-    };
-    let bits = bits.map_or(String::new(), |bits| format!("{bits}-bit "));
-    fail(&tools.wrong_machine(&format!("{bits}{name} ({format})")));
 }
 
-/// The format, machine number, word size where the format states it, and byte order.
-fn parse(header: &[u8]) -> Option<(&'static str, u32, Option<&'static str>, bool)> {
-    let u16_le = |at: usize| u32::from(header[at]) | u32::from(header[at + 1]) << 8;
+fn parse(header: &[u8]) -> Option<Header> {
     if header.len() >= 20 && header.starts_with(b"\x7fELF") {
         let big_endian = header[5] == 2;
         let machine = if big_endian {
             u32::from(header[18]) << 8 | u32::from(header[19])
         } else {
-            u16_le(18)
+            u16_le(header, 18)
         };
         let bits = if header[4] == 2 { "64" } else { "32" };
-        return Some(("ELF", machine, Some(bits), big_endian));
+        return Some(Header {
+            format: "ELF",
+            machine,
+            bits,
+            big_endian,
+        });
     }
     if header.len() >= 8 && matches!(header[..4], [0xce | 0xcf, 0xfa, 0xed, 0xfe]) {
-        let cputype = u16_le(4) | u16_le(6) << 16;
-        return Some(("Mach-O", cputype, None, false));
+        let machine = u16_le(header, 4) | u16_le(header, 6) << 16;
+        return Some(Header {
+            format: "Mach-O",
+            machine,
+            bits: "",
+            big_endian: false,
+        });
     }
     // A COFF object has no signature: its first field is the machine. The big-object and
     // link-time-code-generation forms put 0, 0xffff first and the machine at 6.
     if header.len() >= 8 {
-        let machine = if u16_le(0) == 0 && u16_le(2) == 0xffff {
-            u16_le(6)
+        let machine = if u16_le(header, 0) == 0 && u16_le(header, 2) == 0xffff {
+            u16_le(header, 6)
         } else {
-            u16_le(0)
+            u16_le(header, 0)
         };
-        if MACHINES.iter().any(|m| m.2 == machine && machine != 0) {
-            return Some(("COFF", machine, None, false));
+        for entry in &MACHINES {
+            if entry.2 == machine && machine != 0 {
+                return Some(Header {
+                    format: "COFF",
+                    machine,
+                    bits: "",
+                    big_endian: false,
+                });
+            }
         }
     }
     None
+}
+
+fn u16_le(header: &[u8], at: usize) -> u32 {
+    u32::from(header[at]) | u32::from(header[at + 1]) << 8
 }

@@ -7,14 +7,14 @@
 //! `Hostx64`).
 
 use crate::toolchain::{identify, Found, Platform, Tool};
-use crate::{position, rerun_var};
+use crate::{cat, position, rerun_var};
 use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{Command, Stdio};
 
 pub fn find(platform: &Platform) -> Option<Found> {
-    let arch = match platform.arch.as_str() {
+    let arch = match platform.arch {
         "x86_64" => "x64",
         "x86" => "x86",
         "aarch64" => "arm64",
@@ -135,9 +135,10 @@ fn tools_in(root: &Path, arch: &str, hosts: &[&str], ucrt: &str) -> Option<Found
             path = format!("{path};{inherited}");
         }
         let include = format!("{};{ucrt}", include.display());
-        let mut cl = Tool::named(&cl.display().to_string(), "CXX");
-        let mut lib = Tool::named(&lib.display().to_string(), "AR");
-        (cl.include, cl.path) = (include.clone(), path.clone());
+        let (include, path) = (cat(&[&include]), cat(&[&path]));
+        let mut cl = Tool::named(cat(&[&cl.display().to_string()]), "CXX");
+        let mut lib = Tool::named(cat(&[&lib.display().to_string()]), "AR");
+        (cl.include, cl.path) = (include, path);
         (lib.include, lib.path) = (include, path);
         return Some((cl, Some(lib)));
     }

@@ -1,6 +1,6 @@
-// Compiled alone before clang++ is chosen (the build script writes it to OUT_DIR): the
-// standard headers the core includes, with the core's flags. A clang++ that cannot find or read
-// a C++ library's headers fails here, and the build script takes the next compiler.
+// Preprocessed before clang++ is chosen (`-M`, with the core's flags): the standard headers
+// the core includes. A clang++ that cannot find or read a C++ library's headers fails here, and
+// the build script takes the next compiler.
 #if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
 #error "plome-derive needs C++17"
 #endif

@@ -7,112 +7,92 @@
 //! so it is always built for the host: `TARGET` is the host here even in a cross build, and
 //! `HOST_CXX` is the variable that names the host's compiler then.
 
-use crate::{fail, msvc};
-use std::env;
-use std::fs;
+use crate::{cat, fail, is_blank, msvc, position, rerun_var, spawn, wait};
 use std::path::Path;
-use std::process::{Command, Stdio};
 
 /// A program with the arguments that come before ours, and the variable it came from.
 pub struct Tool {
-    pub program: String,
-    pub args: Vec<String>,
+    pub program: &'static str,
+    pub args: Vec<&'static str>,
     /// The variable that named it, or the one to set when it is the platform's default.
-    pub var: String,
+    pub var: &'static str,
     /// The `INCLUDE` and `PATH` a discovered Visual Studio's tools run with, or empty.
-    pub include: String,
-    pub path: String,
+    pub include: &'static str,
+    pub path: &'static str,
 }
 
 impl Tool {
-    pub fn named(program: &str, var: &str) -> Tool {
+    pub fn named(program: &'static str, var: &'static str) -> Tool {
         Tool {
-            program: program.to_string(),
+            program,
             args: Vec::new(),
-            var: var.to_string(),
-            include: String::new(),
-            path: String::new(),
+            var,
+            include: "",
+            path: "",
         }
     }
 
-    fn parse(value: &str, var: &str) -> Tool {
-        // A path with spaces (`C:\Program Files\...\cl.exe`) is one program.
+    fn parse(value: &'static str, var: &'static str) -> Tool {
         let mut tool = Tool::named(value, var);
+        // A path with spaces (`C:\Program Files\...\cl.exe`) is one program.
         if !Path::new(value).is_file() {
             tool.args = words(value);
-            tool.program = if tool.args.is_empty() {
-                String::new()
-            } else {
-                tool.args.remove(0)
-            };
+            tool.program = tool.args.remove(0);
         }
         tool
     }
 
-    pub fn command(&self) -> Command {
-        let mut command = Command::new(&self.program);
-        command.args(&self.args);
-        if !self.include.is_empty() {
-            command
-                .env("INCLUDE", &self.include)
-                .env("PATH", &self.path);
-        }
-        command
-    }
-
     /// The file name of the program itself, past a launcher such as `ccache`, lower case and
     /// without `.exe`.
-    fn program_name(&self) -> String {
-        let mut path = self.program.as_str();
-        if let Some(next) = self.args.first() {
-            if LAUNCHERS.contains(&file_stem(path).as_str()) {
-                path = next;
-            }
+    fn program_name(&self) -> &'static str {
+        let name = file_stem(self.program);
+        let launcher = matches!(name, "ccache" | "sccache" | "distcc" | "icecc");
+        if launcher && !self.args.is_empty() {
+            return file_stem(self.args[0]);
         }
-        file_stem(path)
+        name
     }
 
-    pub fn describe(&self) -> String {
-        let mut text = self.program.clone();
-        if !self.args.is_empty() {
+    pub fn describe(&self) -> &'static str {
+        let mut text = String::from(self.program);
+        for arg in &self.args {
             text.push(' ');
-            text.push_str(&spaced(&self.args));
+            text.push_str(arg);
         }
-        text
+        text.leak()
     }
 }
 
-const LAUNCHERS: [&str; 4] = ["ccache", "sccache", "distcc", "icecc"];
-
-fn spaced(words: &[String]) -> String {
-    let mut text = String::new();
-    for word in words {
-        if !text.is_empty() {
-            text.push(' ');
-        }
-        text.push_str(word);
-    }
-    text
-}
-
-fn words(value: &str) -> Vec<String> {
+/// The words of a variable's value; lookup skips blank values, so there is one at least.
+fn words(value: &'static str) -> Vec<&'static str> {
+    let bytes = value.as_bytes();
     let mut words = Vec::new();
-    for word in value.split_whitespace() {
-        words.push(word.to_string());
+    let mut at = 0;
+    while at < bytes.len() {
+        let start = at;
+        while at < bytes.len() && !bytes[at].is_ascii_whitespace() {
+            at += 1;
+        }
+        if at > start {
+            words.push(&value[start..at]);
+        }
+        at += 1;
+    }
+    if words.is_empty() {
+        words.push("");
     }
     words
 }
 
-fn file_stem(path: &str) -> String {
-    let mut start = 0;
-    for (at, byte) in path.bytes().enumerate() {
-        if byte == b'/' || byte == b'\\' {
-            start = at + 1;
-        }
+fn file_stem(path: &str) -> &'static str {
+    let bytes = path.as_bytes();
+    let mut start = bytes.len();
+    while start > 0 && bytes[start - 1] != b'/' && bytes[start - 1] != b'\\' {
+        start -= 1;
     }
-    let name = path[start..].to_ascii_lowercase();
+    let name = path[start..].to_ascii_lowercase().leak();
     match name.strip_suffix(".exe") {
-        Some(stem) => stem.to_string(),
+        Some(stem) => stem,
         None => name,
     }
 }
@@ -174,28 +154,28 @@ impl Family {
 
 /// The facts about the platform being built for, as cargo states them.
 pub struct Platform {
-    pub target: String,
-    pub host: String,
-    pub os: String,
-    pub env: String,
-    pub arch: String,
-    pub pointer_width: String,
+    pub target: &'static str,
+    pub host: &'static str,
+    pub os: &'static str,
+    pub env: &'static str,
+    pub arch: &'static str,
+    pub pointer_width: &'static str,
     pub big_endian: bool,
     crt_static: bool,
 }
 
 impl Platform {
     fn from_cargo() -> Platform {
-        let cfg = |name: &str| env::var(format!("CARGO_CFG_TARGET_{name}")).unwrap_or_default();
+        let features = cat(&[",", target_cfg("FEATURE"), ","]);
         Platform {
             target: crate::cargo_var("TARGET"),
             host: crate::cargo_var("HOST"),
-            os: cfg("OS"),
-            env: cfg("ENV"),
-            arch: cfg("ARCH"),
-            pointer_width: cfg("POINTER_WIDTH"),
-            big_endian: cfg("ENDIAN") == "big",
-            crt_static: crate::position(&format!(",{},", cfg("FEATURE")), ",crt-static,").is_some(),
+            os: target_cfg("OS"),
+            env: target_cfg("ENV"),
+            arch: target_cfg("ARCH"),
+            pointer_width: target_cfg("POINTER_WIDTH"),
+            big_endian: target_cfg("ENDIAN") == "big",
+            crt_static: position(features, ",crt-static,").is_some(),
         }
     }
 
@@ -212,44 +192,43 @@ impl Platform {
         }
     }
 
-    /// What to install, said as this platform's users would do it.
-    fn install_hint(&self, what: Needed) -> &'static str {
-        match (what, self.os.as_str(), self.is_msvc()) {
+    /// What to install, said as this platform's users would do it: a compiler, or else an
+    /// archiver.
+    fn install_hint(&self, compiler: bool) -> &'static str {
+        match (compiler, self.os, self.is_msvc()) {
             (_, "windows", true) => "install the Visual Studio Build Tools with the C++ workload",
-            (Needed::Compiler, "windows", false) => {
+            (true, "windows", false) => {
                 "install MinGW-w64's g++ (MSYS2: `pacman -S mingw-w64-x86_64-gcc`)"
             }
-            (Needed::Archiver, "windows", false) => {
+            (false, "windows", false) => {
                 "install MinGW-w64's binutils (MSYS2: `pacman -S mingw-w64-x86_64-binutils`)"
             }
             (_, "macos" | "ios", _) => "install the Xcode command line tools (`xcode-select --install`)",
-            (Needed::Compiler, "freebsd" | "dragonfly", _) => "install a C++ compiler (`pkg install llvm`)",
-            (Needed::Archiver, "freebsd" | "dragonfly", _) => "install an archiver (`pkg install binutils`)",
-            (Needed::Compiler, "openbsd" | "netbsd", _) => "install a C++ compiler (`pkg_add g++` or `pkgin install gcc`)",
-            (Needed::Archiver, "openbsd" | "netbsd", _) => "install an archiver (`pkg_add binutils`)",
-            (Needed::Compiler, _, _) => {
+            (true, "freebsd" | "dragonfly", _) => "install a C++ compiler (`pkg install llvm`)",
+            (false, "freebsd" | "dragonfly", _) => "install an archiver (`pkg install binutils`)",
+            (true, "openbsd" | "netbsd", _) => "install a C++ compiler (`pkg_add g++` or `pkgin install gcc`)",
+            (false, "openbsd" | "netbsd", _) => "install an archiver (`pkg_add binutils`)",
+            (true, _, _) => {
                 "install clang++ or g++ (Debian and Ubuntu: `apt-get install clang`, Fedora: `dnf install clang`)"
             }
-            (Needed::Archiver, _, _) => {
+            (false, _, _) => {
                 "install binutils (Debian and Ubuntu: `apt-get install binutils`, Fedora: `dnf install binutils`)"
             }
         }
     }
 }
 
-#[derive(Clone, Copy, PartialEq)]
-enum Needed {
-    Compiler,
-    Archiver,
+fn target_cfg(name: &str) -> &'static str {
+    crate::var(cat(&["CARGO_CFG_TARGET_", name])).unwrap_or_default()
 }
 
 /// The compiler that builds the core, how it is called, and the archiver that bundles it.
 pub struct Toolchain {
     pub compiler: Tool,
     pub family: Family,
-    flags: Vec<String>,
-    /// The variable the extra flags came from.
-    flags_var: Option<String>,
+    flags: Vec<&'static str>,
+    /// The variable the extra flags came from, or empty.
+    flags_var: &'static str,
     /// Whether a variable named the compiler.
     compiler_set: bool,
     pub archiver: Tool,
@@ -257,71 +236,75 @@ pub struct Toolchain {
 }
 
 impl Toolchain {
-    pub fn find(out_dir: &str) -> Toolchain {
+    pub fn find(manifest_dir: &str) -> Toolchain {
         let platform = Platform::from_cargo();
-        let (flags, flags_var) = match lookup("CXXFLAGS", &platform) {
-            Some((value, var)) => (words(&value), Some(var)),
-            None => (Vec::new(), None),
-        };
+        let (flags, flags_var) = lookup("CXXFLAGS", &platform);
         let mut tools = Toolchain {
             compiler: Tool::named("", "CXX"),
             family: Family::Gcc,
-            flags,
+            flags: Vec::new(),
             flags_var,
             compiler_set: false,
             archiver: Tool::named("", "AR"),
             platform,
         };
-        let found_archiver = tools.find_compiler(out_dir);
-        tools.archiver = match (lookup("AR", &tools.platform), found_archiver) {
-            (Some((value, var)), _) => Tool::parse(&value, &var),
-            (None, Some(archiver)) => archiver,
-            (None, None) => tools.default_archiver(),
+        if !flags.is_empty() {
+            tools.flags = words(flags);
+        }
+        let found_archiver = tools.find_compiler(manifest_dir);
+        let (archiver, var) = lookup("AR", &tools.platform);
+        tools.archiver = if !archiver.is_empty() {
+            Tool::parse(archiver, var)
+        } else if let Some(archiver) = found_archiver {
+            archiver
+        } else {
+            tools.default_archiver()
         };
         tools
     }
 
     /// The variable named, else on MSVC a developer prompt's `cl.exe`, a discovered Visual
     /// Studio, then `clang-cl`; on Windows GNU MinGW's `c++` or `g++` before a `clang++`, which
-    /// there is often LLVM's own, made for MSVC's headers; elsewhere clang++ when it compiles
-    /// the probe of the standard headers, else `c++` (GCC on most Linux systems, Clang on macOS
-    /// and FreeBSD), else `g++`. clang++ first because it compiles the core in 1.8 billion
-    /// instructions where g++ takes 4.4; a clang++ without a C++ library's headers (a known
-    /// distribution problem) fails the probe. Returns the archiver found with the compiler, for
-    /// a discovered Visual Studio.
-    fn find_compiler(&mut self, out_dir: &str) -> Option<Tool> {
-        if let Some((value, var)) = lookup("CXX", &self.platform) {
-            self.compiler = Tool::parse(&value, &var);
+    /// there is often LLVM's own, made for MSVC's headers; elsewhere clang++ when it passes the
+    /// probe of the standard headers, else `c++` (GCC on most Linux systems, Clang on macOS and
+    /// FreeBSD), else `g++`. clang++ first because it compiles the core in 1.5 billion
+    /// instructions where g++ takes 3.7. The probe preprocesses `build/probe.cc` with our flags
+    /// (`-M`: every header read, only their names written): a clang++ that cannot find or read
+    /// a C++ library's headers (a known distribution problem) fails it, for 0.06 billion where
+    /// compiling the headers (`-fsyntax-only`) takes 0.08. Returns the archiver found with the
+    /// compiler, for a discovered Visual Studio.
+    fn find_compiler(&mut self, manifest_dir: &str) -> Option<Tool> {
+        let (value, var) = lookup("CXX", &self.platform);
+        if !value.is_empty() {
+            self.compiler = Tool::parse(value, var);
             self.compiler_set = true;
             match identify(&self.compiler) {
                 Some(family) => self.family = family,
-                None => fail(&self.missing(&self.compiler, Needed::Compiler)),
+                None => fail(self.missing_compiler()),
             }
             return None;
         }
-        let defaults: &[&str] = if self.platform.is_msvc() {
+        let (defaults, tried): (&[&'static str], &'static str) = if self.platform.is_msvc() {
             if let Some((compiler, archiver)) = msvc::find(&self.platform) {
                 self.compiler = compiler;
                 self.family = Family::Msvc;
                 return archiver;
             }
-            &["clang-cl"]
+            (&["clang-cl"], "cl.exe`, `clang-cl")
         } else if self.platform.os == "windows" {
-            &["c++", "g++", "clang++"]
+            (&["c++", "g++", "clang++"], "c++`, `g++`, `clang++")
         } else {
             self.compiler = Tool::named("clang++", "CXX");
             self.family = Family::Clang;
-            let probe = format!("{out_dir}/probe.cc");
-            if fs::write(&probe, include_str!("probe.cc")).is_err() {
-                fail(&format!("cannot write {probe}"));
+            let mut args = self.gnu_args();
+            let probe = cat(&[manifest_dir, "/build/probe.cc"]);
+            args.extend_from_slice(&["-M", probe, "-o", "/dev/null"]);
+            if let Some(child) = spawn(&self.compiler, &args) {
+                if wait(child).status.success() {
+                    return None;
+                }
             }
-            let mut command = self.gnu_command();
-            command.arg("-fsyntax-only").arg(&probe);
-            let output = command.stdout(Stdio::null()).stderr(Stdio::null()).status();
-            if output.is_ok_and(|status| status.success()) {
-                return None;
-            }
-            &["c++", "g++"]
+            (&["c++", "g++"], "clang++`, `c++`, `g++")
         };
         for name in defaults {
             self.compiler = Tool::named(name, "CXX");
@@ -330,52 +313,45 @@ impl Toolchain {
                 return None;
             }
         }
-        let tried = match (self.platform.is_msvc(), self.platform.os.as_str()) {
-            (true, _) => "cl.exe`, `clang-cl",
-            (false, "windows") => "c++`, `g++`, `clang++",
-            _ => "clang++`, `c++`, `g++",
-        };
-        fail(&self.missing(&Tool::named(tried, "CXX"), Needed::Compiler))
+        self.compiler = Tool::named(tried, "CXX");
+        fail(self.missing_compiler())
     }
 
-    /// The compiler with the flags of a GCC-style driver, before the files it is given.
-    fn gnu_command(&self) -> Command {
-        let mut command = self.compiler.command();
-        command
-            .arg(self.family.optimisation())
-            .args(self.family.language());
+    /// The flags of a GCC-style driver, before the files it is given.
+    fn gnu_args(&self) -> Vec<&'static str> {
+        let mut args = Vec::new();
+        args.push(self.family.optimisation());
+        args.extend_from_slice(self.family.language());
         // Code for Windows is position independent anyway, and MinGW warns about the flag.
         // Unwind tables are left out where nothing reads them: no exception or Rust panic
         // crosses the core (it calls nothing outside itself), and longjmp restores registers
         // without unwinding, as it does not on Windows. They cost 2-3% of the core's compile.
         if self.platform.os != "windows" {
-            command.arg("-fPIC").arg("-fno-asynchronous-unwind-tables");
+            args.extend_from_slice(&["-fPIC", "-fno-asynchronous-unwind-tables"]);
         }
-        command.args(&self.flags);
-        command
+        args.extend_from_slice(&self.flags);
+        args
     }
 
-    /// The command that compiles one unity unit into one object.
-    pub fn compile(&self, source: &str, object: &str) -> Command {
+    /// The arguments that compile one unity unit into one object.
+    pub fn compile(&self, source: &'static str, object: &'static str) -> Vec<&'static str> {
         if !self.family.is_msvc_style() {
-            let mut command = self.gnu_command();
-            command.arg("-c").arg(source).arg("-o").arg(object);
-            return command;
+            let mut args = self.gnu_args();
+            args.extend_from_slice(&["-c", source, "-o", object]);
+            return args;
         }
+        let mut args = Vec::new();
+        args.push(self.family.optimisation());
+        args.extend_from_slice(self.family.language());
         // The C runtime the objects ask for has to be the one Rust links.
-        let runtime = if self.platform.crt_static {
+        args.push(if self.platform.crt_static {
             "/MT"
         } else {
             "/MD"
-        };
-        let mut command = self.compiler.command();
-        command
-            .arg(self.family.optimisation())
-            .args(self.family.language());
-        command.arg(runtime).args(&self.flags);
-        command.arg("/c").arg(source);
-        command.arg(format!("/Fo{object}"));
-        command
+        });
+        args.extend_from_slice(&self.flags);
+        args.extend_from_slice(&["/c", source, cat(&["/Fo", object])]);
+        args
     }
 
     pub fn object_suffix(&self) -> &'static str {
@@ -386,26 +362,26 @@ impl Toolchain {
         }
     }
 
-    /// The file that `cargo:rustc-link-lib=static=NAME` makes the linker look for.
-    pub fn archive_name(&self, library: &str) -> String {
+    /// The file that `cargo:rustc-link-lib=static=plome_core` makes the linker look for.
+    pub fn archive_name(&self) -> &'static str {
         if self.platform.is_msvc() {
-            format!("{library}.lib")
+            "plome_core.lib"
         } else {
-            format!("lib{library}.a")
+            "libplome_core.a"
         }
     }
 
-    /// The command that bundles the objects into `archive`, written afresh.
-    pub fn archive(&self, archive: &str, objects: &[String]) -> Command {
-        let mut command = self.archiver.command();
+    /// The arguments that bundle the objects into `archive`, written afresh.
+    pub fn archive(&self, archive: &'static str, objects: &[&'static str]) -> Vec<&'static str> {
         let name = self.archiver.program_name();
+        let mut args = Vec::new();
         if name == "lib" || name.starts_with("llvm-lib") {
-            command.arg("/nologo").arg(format!("/OUT:{archive}"));
+            args.extend_from_slice(&["/nologo", cat(&["/OUT:", archive])]);
         } else {
-            command.arg("crs").arg(archive);
+            args.extend_from_slice(&["crs", archive]);
         }
-        command.args(objects);
-        command
+        args.extend_from_slice(objects);
+        args
     }
 
     fn default_archiver(&self) -> Tool {
@@ -414,114 +390,144 @@ impl Toolchain {
         }
         // clang-cl users often have LLVM's librarian and not Microsoft's; lib.exe prints its
         // banner and stops when given nothing to do.
-        let probe = Command::new("lib.exe")
-            .stdout(Stdio::null())
-            .stderr(Stdio::null())
-            .status();
-        match probe {
-            Err(e) if e.kind() == std::io::ErrorKind::NotFound => Tool::named("llvm-lib", "AR"),
-            _ => Tool::named("lib.exe", "AR"),
+        let lib = Tool::named("lib.exe", "AR");
+        match spawn(&lib, &[]) {
+            Some(child) => {
+                wait(child);
+                lib
+            }
+            None => Tool::named("llvm-lib", "AR"),
         }
     }
 
-    /// The sentence for a compiler that could not be started.
-    pub fn missing_compiler(&self) -> String {
-        self.missing(&self.compiler, Needed::Compiler)
+    /// The sentence for a compiler that could not be started, or for none of the defaults.
+    pub fn missing_compiler(&self) -> &'static str {
+        cat(&[
+            self.missing(&self.compiler, true),
+            "; without one, `plome` builds without the derive (`default-features = false`, \
+             `features = [\"std\"]` to keep std), and a type is then made `Plomeable` by \
+             hand, or the owner holds std types only",
+        ])
     }
 
     /// The sentence for an archiver that could not be started.
-    pub fn missing_archiver(&self) -> String {
-        self.missing(&self.archiver, Needed::Archiver)
+    pub fn missing_archiver(&self) -> &'static str {
+        self.missing(&self.archiver, false)
     }
 
-    /// One sentence: what is missing, the variable to set and what to install; for the
-    /// compiler, also that `plome` builds without the derive.
-    fn missing(&self, tool: &Tool, needed: Needed) -> String {
-        let what = match needed {
-            Needed::Compiler => "a C++17 compiler",
-            Needed::Archiver => "an archiver",
-        };
-        let mut text = format!(
-            "plome-derive needs {what} and `{}` was not found: set {} to one, or {}",
+    /// What is missing, the variable to set and what to install.
+    fn missing(&self, tool: &Tool, compiler: bool) -> &'static str {
+        cat(&[
+            "plome-derive needs ",
+            if compiler {
+                "a C++17 compiler"
+            } else {
+                "an archiver"
+            },
+            " and `",
             tool.describe(),
+            "` was not found: set ",
             tool.var,
-            self.platform.install_hint(needed)
-        );
-        if needed == Needed::Compiler {
-            text.push_str(
-                "; without one, `plome` builds without the derive (`default-features = false`, \
-                 `features = [\"std\"]` to keep std), and a type is then made `Plomeable` by \
-                 hand, or the owner holds std types only",
-            );
-        }
-        text
+            " to one, or ",
+            self.platform.install_hint(compiler),
+        ])
     }
 
     /// The sentence for a compiler that does not take C++17.
-    pub fn not_cxx17(&self) -> String {
-        format!(
-            "plome-derive needs a C++17 compiler and `{}` is not one: set {} to one, or {}",
+    pub fn not_cxx17(&self) -> &'static str {
+        cat(&[
+            "plome-derive needs a C++17 compiler and `",
             self.compiler.describe(),
+            "` is not one: set ",
             self.compiler.var,
-            self.platform.install_hint(Needed::Compiler)
-        )
+            " to one, or ",
+            self.platform.install_hint(true),
+        ])
     }
 
     /// The sentence for a compiler that made code for another machine than the one rustc,
     /// and so the proc macro, runs on: the variables to set, for the compiler or its flags,
     /// whichever the user chose.
-    pub fn wrong_machine(&self, made: &str) -> String {
-        let (kind, host) = (self.platform.kind(), &self.platform.target);
-        let mut text = format!(
-            "plome-derive runs inside rustc on this {host} machine, but `{}`",
-            self.compiler.describe()
-        );
-        let mut advice = String::new();
-        if self.compiler_set || self.flags_var.is_none() {
-            if self.compiler_set {
-                text.push_str(&format!(" (from {})", self.compiler.var));
-            }
-            advice = format!("{kind}_CXX or CXX_{host} to a compiler for this machine");
+    pub fn wrong_machine(&self, made: &str) -> &'static str {
+        let (kind, host) = (self.platform.kind(), self.platform.target);
+        let flags_set = !self.flags_var.is_empty();
+        let mut compiler_from = "";
+        let mut compiler_advice = "";
+        if self.compiler_set {
+            compiler_from = cat(&[" (from ", self.compiler.var, ")"]);
         }
-        if let Some(var) = &self.flags_var {
-            text.push_str(&format!(" with `{}` (from {var})", spaced(&self.flags)));
-            if !advice.is_empty() {
-                advice.push_str(", and ");
-            }
-            advice.push_str(&format!(
-                "{kind}_CXXFLAGS or CXXFLAGS_{host} to flags for it"
-            ));
+        if self.compiler_set || !flags_set {
+            compiler_advice = cat(&[
+                kind,
+                "_CXX or CXX_",
+                host,
+                " to a compiler for this machine",
+            ]);
         }
-        format!("{text} makes code for {made}: set {advice}")
+        let mut flags_from = "";
+        let mut flags_advice = "";
+        if flags_set {
+            let mut joined = String::new();
+            for flag in &self.flags {
+                if !joined.is_empty() {
+                    joined.push(' ');
+                }
+                joined.push_str(flag);
+            }
+            flags_from = cat(&[" with `", &joined, "` (from ", self.flags_var, ")"]);
+            let and = if compiler_advice.is_empty() {
+                ""
+            } else {
+                ", and "
+            };
+            flags_advice = cat(&[
+                and,
+                kind,
+                "_CXXFLAGS or CXXFLAGS_",
+                host,
+                " to flags for it",
+            ]);
+        }
+        cat(&[
+            "plome-derive runs inside rustc on this ",
+            host,
+            " machine, but `",
+            self.compiler.describe(),
+            "`",
+            compiler_from,
+            flags_from,
+            " makes code for ",
+            made,
+            ": set ",
+            compiler_advice,
+            flags_advice,
+        ])
     }
 }
 
-/// The value of the most specific variable set for `base`, and its name. Every variable looked
-/// at is one whose change reruns the build script.
-fn lookup(base: &str, platform: &Platform) -> Option<(String, String)> {
+/// The value of the most specific variable set for `base`, or empty, and the variable's name.
+/// Every variable looked at is one whose change reruns the build script.
+fn lookup(base: &str, platform: &Platform) -> (&'static str, &'static str) {
+    let mut underscored = String::new();
+    for byte in platform.target.bytes() {
+        underscored.push(if byte == b'-' { '_' } else { char::from(byte) });
+    }
     let names = [
-        format!("{base}_{}", platform.target),
-        format!("{base}_{}", underscored(&platform.target)),
-        format!("{}_{base}", platform.kind()),
-        base.to_string(),
+        cat(&[base, "_", platform.target]),
+        cat(&[base, "_", &underscored]),
+        cat(&[platform.kind(), "_", base]),
+        cat(&[base]),
     ];
-    let mut found = None;
-    for name in names {
-        if let Some(value) = crate::rerun_var(&name) {
-            if found.is_none() && !value.trim().is_empty() {
-                found = Some((value, name));
+    let mut found = ("", "");
+    for name in &names {
+        let name = *name;
+        if let Some(value) = rerun_var(name) {
+            if found.0.is_empty() && !is_blank(value) {
+                found = (value, name);
             }
         }
     }
     found
-}
-
-fn underscored(target: &str) -> String {
-    let mut text = String::new();
-    for byte in target.bytes() {
-        text.push(if byte == b'-' { '_' } else { char::from(byte) });
-    }
-    text
 }
 
 /// The family of an installed compiler, or `None` when it cannot be started. cl's drivers are
@@ -530,20 +536,15 @@ fn underscored(target: &str) -> String {
 pub fn identify(tool: &Tool) -> Option<Family> {
     let name = tool.program_name();
     let msvc_style = name == "cl" || name.starts_with("clang-cl");
-    let mut probe = tool.command();
-    if !msvc_style {
-        probe.arg("--version");
-    }
-    let output = probe.stdin(Stdio::null()).output();
-    match output {
-        Err(e) if e.kind() == std::io::ErrorKind::NotFound => None,
-        _ if msvc_style && name == "cl" => Some(Family::Msvc),
-        _ if msvc_style => Some(Family::ClangCl),
-        Ok(output)
-            if crate::position(&String::from_utf8_lossy(&output.stdout), "clang").is_some() =>
-        {
-            Some(Family::Clang)
-        }
-        _ => Some(Family::Gcc),
+    let args: &[&str] = if msvc_style { &[] } else { &["--version"] };
+    let output = wait(spawn(tool, args)?);
+    if name == "cl" {
+        Some(Family::Msvc)
+    } else if msvc_style {
+        Some(Family::ClangCl)
+    } else if position(&String::from_utf8_lossy(&output.stdout), "clang").is_some() {
+        Some(Family::Clang)
+    } else {
+        Some(Family::Gcc)
     }
 }

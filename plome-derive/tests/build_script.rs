@@ -16,7 +16,7 @@ const MANIFEST_DIR: &str = env!("CARGO_MANIFEST_DIR");
 /// A fake tool: records how it was called (past the fake bin folder, the path it was run by)
 /// and its arguments as one tab-separated line, and the `INCLUDE` and `PATH` it was given when
 /// there is an `INCLUDE`; answers `--version` as the compiler it plays, `vswhere.exe` and `reg`
-/// with the text a case gives them; passes or fails the clang++ probe (`-fsyntax-only`); and
+/// with the text a case gives them; passes or fails the clang++ probe (`-M`); and
 /// creates each file it is asked to write, objects as copies of `FAKE_OBJECT` when a case
 /// gives one. Only shell builtins, so that PATH can hold nothing but the fakes.
 const FAKE_TOOL: &str = r#"#!/bin/sh
@@ -29,7 +29,7 @@ case "${0##*/}" in
   reg) [ -n "$FAKE_REG" ] || exit 1; printf '%s\n' "$FAKE_REG"; exit 0 ;;
 esac
 if [ "$1" = --version ]; then printf '%s\n' "$FAKE_VERSION"; exit 0; fi
-case " $* " in *" -fsyntax-only "*) [ -z "$FAKE_PROBE_FAIL" ]; exit ;; esac
+case " $* " in *" -M "*) [ -z "$FAKE_PROBE_FAIL" ]; exit ;; esac
 if [ -n "$FAKE_FAIL" ]; then printf '%s\n' "$FAKE_FAIL" >&2; exit 1; fi
 previous=
 for arg; do
@@ -156,7 +156,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[("CXXFLAGS", "-stdlib=libc++")],
         calls: &[
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ -fsyntax-only $OUT/probe.cc",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ -M $CRATE/build/probe.cc -o /dev/null",
             "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
@@ -168,7 +168,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[("FAKE_PROBE_FAIL", "1")],
         calls: &[
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -fsyntax-only $OUT/probe.cc",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -M $CRATE/build/probe.cc -o /dev/null",
             "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
@@ -191,7 +191,7 @@ const CASES: &[Case] = &[
         version: APPLE_CLANG,
         vars: &[],
         calls: &[
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -fsyntax-only $OUT/probe.cc",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -M $CRATE/build/probe.cc -o /dev/null",
             "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keywords.h"
 #include "syntax_dump.h"
 
 namespace plome {
@@ -386,6 +387,20 @@ std::string check_groups(const Node& node) {
   return "";
 }
 
+// Every token carries the tag its text gives it (keywords.h): the grammar and the layouts' token
+// tests read the tag, not the text.
+std::string check_tags(const Node& node) {
+  for (uint32_t i = 0; i < node.count; ++i) {
+    const Token* t = node.children[i].token;
+    if (!t) continue;
+    Token classified = *t;
+    classified.tag = 0;
+    classify(classified);
+    if (classified.tag != t->tag) return child_text(node, i) + " is not classified as its text says";
+  }
+  return "";
+}
+
 std::string check_layout(const Node& node) {
   const Layout& layout = layout_of(node.kind);
   std::string text = kLayouts[static_cast<size_t>(node.kind)];
@@ -400,6 +415,7 @@ std::string check_layout(const Node& node) {
 
 std::string check_node(const Node& node) {
   std::string problem = check_elements(node);
+  if (problem.empty()) problem = check_tags(node);
   if (problem.empty()) problem = check_groups(node);
   if (problem.empty()) problem = check_layout(node);
   return problem.empty() ? "" : std::string(kind_name(node.kind)) + ": " + problem;

@@ -1,11 +1,20 @@
 #include "token_buffer_builder.h"
 
+#include "keywords.h"
+
 namespace plome {
 
 void TokenBufferBuilder::push_owned(Token token, std::string_view text) {
   owned_.push_back(OwnedText{tokens_.size(), storage_.size(), text.size()});
   storage_.insert(storage_.end(), text.begin(), text.end());
+  token.text = text;
+  classify(token);
   token.text = std::string_view();
+  tokens_.push_back(token);
+}
+
+void TokenBufferBuilder::push(Token token) {
+  classify(token);
   tokens_.push_back(token);
 }
 

@@ -11,10 +11,11 @@ namespace plome {
 
 class TokenBufferBuilder {
  public:
-  // Appends a token whose text is copied into the buffer's own storage.
+  // Appends a token whose text is copied into the buffer's own storage. Both push functions
+  // classify the token, as the bridge does with the compiler's records.
   void push_owned(Token token, std::string_view text);
-  // Appends a token as it is (its text must outlive the buffer).
-  void push(const Token& token) { tokens_.push_back(token); }
+  // Appends a token with its own text (which must outlive the buffer).
+  void push(Token token);
   // Opens a group; close_group() must follow after its contents. The Close token carries the
   // Open's span, as in the compiler's input.
   void open_group(Delimiter delim, Span span);

@@ -9,6 +9,7 @@
 
 #include "boundary_harness.h"
 #include "ffi_output.h"
+#include "keywords.h"
 #include "lexer.h"
 #include "lib.h"
 #include "str_ostream.h"
@@ -70,6 +71,7 @@ struct HandWritten {
     t.kind = TokenKind::Punct;
     t.text = out.arena().copy_text(std::string_view(&c, 1));
     t.spacing = spacing;
+    classify(t);
     out.token(t);
   }
 };

@@ -24,8 +24,8 @@ in_layer 0 str.h vec.h vec.cc move.h traits.h force_inline.h arena.h arena.cc te
 in_layer 1 token.h cursor.h cursor.cc syntax_kind.def syntax.h syntax.cc syntax_build.h syntax_build.cc \
   keyword.def keywords.h keywords.cc syntax_view.h syntax_view.cc walk.h \
   walk.cc fold.h fold.cc error.h failure.h failure.cc
-in_layer 2 parser.h parser.cc parse_support.h parse_support.cc parse_attr.cc parse_expr.cc parse_generics.cc \
-  parse_item.cc parse_path.cc parse_type.cc
+in_layer 2 parser.h parser.cc token_set.h parse_support.h parse_support.cc parse_attr.cc parse_expr.cc \
+  parse_generics.cc parse_item.cc parse_path.cc parse_type.cc
 in_layer 3 field_facts.h structure.h structure.cc lifetimes.h lifetimes.cc visitor.h visitor.cc field_checks.h \
   field_checks.cc lifetime_bounds.h lifetime_bounds.cc predicates.h predicates.cc self_names.h self_names.cc \
   projections.h projections.cc analysis.h analysis.cc

@@ -22,6 +22,7 @@ TEST(ParseTypeTest, DeepNestingParsesUpToALimit) {
   };
   const Shape shapes[] = {
       {"&'a ", "u8", "", "type nested too deeply"},
+      {"&⟦'a⟧ ", "u8", "", "type nested too deeply"},
       {"(", "u8", ",)", "type nested too deeply"},
       {"(", "u8", ")", "type nested too deeply"},
       {"Vec<", "u8", ">", "type nested too deeply"},

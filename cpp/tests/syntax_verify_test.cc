@@ -12,6 +12,7 @@
 
 #include "analysis.h"
 #include "derive_input_fixture.h"
+#include "keywords.h"
 #include "str_ostream.h"
 #include "syntax_view.h"
 
@@ -38,6 +39,12 @@ class Trees {
     std::vector<Element> all(children);
     return Element{nullptr, make_node(arena_, kind, all.data(), all.size())};
   }
+  // A token made without its classification, as a maker of tokens that forgot it would.
+  Element unclassified(TokenKind kind, const char* text) {
+    Element e = token(kind, text);
+    tokens_.back().tag = 0;
+    return e;
+  }
   // `name` as a one-segment path and as a path type.
   Element path(const char* name) { return node(NodeKind::Path, {node(NodeKind::PathSegment, {ident(name)})}); }
   Element path_type(const char* name) { return node(NodeKind::PathType, {path(name)}); }
@@ -47,6 +54,7 @@ class Trees {
     Token t;
     t.kind = kind;
     t.text = text;
+    classify(t);
     tokens_.push_back(t);
     return Element{&tokens_.back(), nullptr};
   }
@@ -86,6 +94,12 @@ TEST(SyntaxVerifyTest, BrokenLayoutsAreCaught) {
       {"attribute arguments whose group length is wrong: repr_packed steps over groups by it",
        t.node(NodeKind::TokenTrees, {t.open(Delimiter::Paren, 5), t.ident("packed"), t.close(Delimiter::Paren)}),
        "TokenTrees: child 0 (`(`) says its group is 5 tokens long, its Close stands 2 after it"},
+      {"a token without its tag: the grammar and the layouts read `'` from the tag",
+       t.node(NodeKind::Lifetime, {t.unclassified(TokenKind::Punct, "'"), t.ident("a")}),
+       "Lifetime: child 0 (`'`) is not classified as its text says"},
+      {"a keyword without its tag",
+       t.node(NodeKind::PtrType, {t.punct("*"), t.unclassified(TokenKind::Ident, "const"), t.path_type("u8")}),
+       "PtrType: child 1 (`const`) is not classified as its text says"},
       {"a child that is both a token and a node",
        t.node(NodeKind::Path, {Element{&lone, some_node}}),
        "Path: child 0 is both a token and a node"},

@@ -28,6 +28,10 @@ struct Cursor {
   Cursor next() const;
   // The cursor over the contents of the group that `open` opens.
   static Cursor inside(const Token& open) { return Cursor{&open + 1, &open + open.group_len}; }
+  // Lookahead through the invisible groups that macro_rules! puts around a fragment: the
+  // cursor inside every one that opens here (`⟦⟦3⟧⟧` shows `3`), or this one where none does.
+  // The parse itself still takes each group as a node of its own.
+  Cursor through_invisible() const;
 
  private:
   const Token* peek_ahead(size_t n) const;

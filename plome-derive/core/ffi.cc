@@ -12,6 +12,7 @@
 
 #include "arena.h"
 #include "ffi_output.h"
+#include "keywords.h"
 #include "lib.h"
 #include "str.h"
 #include "traits.h"
@@ -33,9 +34,10 @@ static_assert(plome::trivially_destructible<plome::Vec<plome::Token>> &&
 namespace plome {
 namespace {
 
-// Returns false when the records are malformed: groups out of balance, a text outside the blob,
-// an unknown kind or flag, or more records than a span handle can number (the compiler never
-// hands such a stream over).
+// Each token is classified here, once, for the grammar (its keyword or punctuation character,
+// token.h). Returns false when the records are malformed: groups out of balance, a text outside
+// the blob, an unknown kind or flag, or more records than a span handle can number (the
+// compiler never hands such a stream over).
 bool read_input(const PlomeInToken* records, size_t count, const char* text, size_t text_len,
                 Vec<Token>& tokens) {
   tokens.resize(count);
@@ -48,12 +50,16 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
     t.span = input_span(static_cast<uint32_t>(i));
     t.source = static_cast<uint32_t>(i);
     switch (r.kind) {
-      case PLOME_IDENT: t.kind = TokenKind::Ident; break;
+      case PLOME_IDENT:
+        t.kind = TokenKind::Ident;
+        t.tag = static_cast<uint8_t>(keyword_of(t.text));
+        break;
       case PLOME_LITERAL: t.kind = TokenKind::Literal; break;
       case PLOME_PUNCT:
         if (r.text_len != 1 || r.flag > PLOME_SPACING_JOINT) return false;
         t.kind = TokenKind::Punct;
         t.spacing = r.flag == PLOME_SPACING_JOINT ? Spacing::Joint : Spacing::Alone;
+        t.tag = static_cast<uint8_t>(t.text[0]);
         break;
       case PLOME_OPEN:
         if (r.flag > PLOME_DELIM_NONE) return false;

@@ -6,20 +6,21 @@ namespace plome {
 
 namespace {
 
-struct Keyword {
+// The Keyword enum lists keyword.def in its order after None: entry i is Keyword i + 1.
+struct Entry {
   Str text;
   KeywordClass cls;
 };
 
-constexpr Keyword kKeywords[] = {
-#define PLOME_KEYWORD(text, Class) {text, KeywordClass::Class},
+constexpr Entry kKeywords[] = {
+#define PLOME_KEYWORD(Name, text, Class) {text, KeywordClass::Class},
 #include "keyword.def"
 };
 constexpr size_t kKeywordCount = sizeof(kKeywords) / sizeof(kKeywords[0]);
 
 constexpr size_t longest_keyword() {
   size_t longest = 0;
-  for (const Keyword& k : kKeywords) longest = k.text.size() > longest ? k.text.size() : longest;
+  for (const Entry& k : kKeywords) longest = k.text.size() > longest ? k.text.size() : longest;
   return longest;
 }
 constexpr size_t kLongest = longest_keyword();
@@ -30,6 +31,8 @@ constexpr bool grouped_by_length() {
   return true;
 }
 static_assert(grouped_by_length(), "keyword.def lists its words shortest first");
+static_assert(kKeywordCount < 64, "a token set holds the keywords in 64 bits");
+
 
 // The bit of a word's first character in a set of first characters: the low five bits, so
 // that upper and lower case share one bit, which a set used as a filter can afford.
@@ -56,17 +59,21 @@ constexpr LengthIndex kByLength = index_by_length();
 
 }  // namespace
 
-// Every identifier the parser meets is looked up, so most words must be turned away cheaply: by
+// Every identifier of the input is looked up, so most words must be turned away cheaply: by
 // their length, then by their first character.
-KeywordClass keyword_class(Str word) {
+Keyword keyword_of(Str word) {
   size_t n = word.size();
-  if (n == 0 || n > kLongest || !(kByLength.first_chars[n] & first_char_bit(word[0])))
-    return KeywordClass::NotKeyword;
+  if (n == 0 || n > kLongest || !(kByLength.first_chars[n] & first_char_bit(word[0]))) return Keyword::None;
   for (size_t i = kByLength.first[n]; i < kByLength.first[n + 1]; ++i) {
-    const Keyword& k = kKeywords[i];
-    if (k.text[0] == word[0] && k.text == word) return k.cls;
+    const Entry& k = kKeywords[i];
+    if (k.text[0] == word[0] && k.text == word) return static_cast<Keyword>(i + 1);
   }
-  return KeywordClass::NotKeyword;
+  return Keyword::None;
+}
+
+KeywordClass keyword_class(Keyword word) {
+  size_t n = static_cast<size_t>(word);
+  return n == 0 ? KeywordClass::NotKeyword : kKeywords[n - 1].cls;
 }
 
 }  // namespace plome

@@ -20,35 +20,51 @@ bool at_type_colon(const Parser& p) { return p.at_punct(':') && !p.at_op("::"); 
 
 // ---- Items inside blocks, kept as written ----
 
+// The words that always begin an item.
+constexpr TokenSet kItemWords = TokenSet().words({Keyword::Fn, Keyword::Struct, Keyword::Enum, Keyword::Impl,
+                                                 Keyword::Trait, Keyword::Type, Keyword::Use, Keyword::Mod,
+                                                 Keyword::Extern, Keyword::Pub});
+// What may follow `const` in a function item: const fn  const unsafe fn  const extern "C" fn
+constexpr TokenSet kAfterConstFn = TokenSet().words({Keyword::Fn, Keyword::Unsafe, Keyword::Extern});
+// What may follow `async` in a function item: async fn  async unsafe fn
+constexpr TokenSet kAfterAsyncFn = TokenSet().words({Keyword::Fn, Keyword::Unsafe});
+
 // After `const` at index n: an item (const X: u8 = 1;  const fn f() {}), not a block or closure.
 bool at_const_item(const Parser& p, size_t n) {
-  if (p.at_word("fn", n + 1) || p.at_word("unsafe", n + 1) || p.at_word("extern", n + 1)) return true;
-  if (p.at_word("async", n + 1)) return p.at_word("fn", n + 2) || p.at_word("unsafe", n + 2);
-  return (at_name(p, n + 1) || p.at_word("_", n + 1)) && p.at_punct(':', n + 2);
+  const Token* next = p.peek(n + 1);
+  if (kAfterConstFn.contains(next)) return true;
+  if (p.at_keyword(Keyword::Async, n + 1)) return kAfterAsyncFn.contains(p.peek(n + 2));
+  return (at_name(p, n + 1) || (next && next->is(Keyword::Underscore))) && p.at_punct(':', n + 2);
 }
 
 // The first token of an item inside a block, at index n (after its attributes).
 bool at_item_start(const Parser& p, size_t n) {
-  static constexpr Str kItemWords[] = {"fn", "struct", "enum", "impl", "trait", "type", "use", "mod", "extern", "pub"};
-  for (Str word : kItemWords)
-    if (p.at_word(word, n)) return true;
-  if (p.at_word("const", n)) return at_const_item(p, n);
-  if (p.at_word("static", n)) return p.at_word("mut", n + 1) || (at_name(p, n + 1) && p.at_punct(':', n + 2));
-  if (p.at_word("unsafe", n)) return !p.at_open(Delimiter::Brace, n + 1);
-  if (p.at_word("async", n)) return p.at_word("fn", n + 1) || p.at_word("unsafe", n + 1);
-  if (p.at_word("union", n) || p.at_word("macro", n)) return at_name(p, n + 1);
-  if (p.at_word("auto", n)) return p.at_word("trait", n + 1);
-  return p.at_word("macro_rules", n) && p.at_punct('!', n + 1) && at_name(p, n + 2);
+  if (kItemWords.contains(p.peek(n))) return true;
+  switch (p.keyword_at(n)) {
+    case Keyword::Const: return at_const_item(p, n);
+    case Keyword::Static: return p.at_keyword(Keyword::Mut, n + 1) || (at_name(p, n + 1) && p.at_punct(':', n + 2));
+    case Keyword::Unsafe: return !p.at_open(Delimiter::Brace, n + 1);
+    case Keyword::Async: return kAfterAsyncFn.contains(p.peek(n + 1));
+    case Keyword::Union:
+    case Keyword::Macro: return at_name(p, n + 1);
+    case Keyword::Auto: return p.at_keyword(Keyword::Trait, n + 1);
+    case Keyword::MacroRules: return p.at_punct('!', n + 1) && at_name(p, n + 2);
+    default: return false;
+  }
 }
 
 // Whether the item at index n ends only with `;` (use, type, static, const X, extern crate),
 // even after a brace group (`use a::{b, c};`, `const S: T = T { a: 1 };`).
 bool at_semicolon_item(const Parser& p, size_t n) {
-  if (p.at_word("pub", n)) n += p.at_open(Delimiter::Paren, n + 1) ? 2 : 1;
-  if (p.at_word("use", n) || p.at_word("type", n) || p.at_word("static", n)) return true;
-  if (p.at_word("extern", n)) return p.at_word("crate", n + 1);
-  return p.at_word("const", n) && !p.at_word("fn", n + 1) && !p.at_word("unsafe", n + 1) &&
-         !p.at_word("async", n + 1) && !p.at_word("extern", n + 1);
+  if (p.at_keyword(Keyword::Pub, n)) n += p.at_open(Delimiter::Paren, n + 1) ? 2 : 1;
+  switch (p.keyword_at(n)) {
+    case Keyword::Use:
+    case Keyword::Type:
+    case Keyword::Static: return true;
+    case Keyword::Extern: return p.at_keyword(Keyword::Crate, n + 1);
+    case Keyword::Const: return !kAfterConstFn.contains(p.peek(n + 1)) && !p.at_keyword(Keyword::Async, n + 1);
+    default: return false;
+  }
 }
 
 // Follows the angle brackets around generics at the item's own level, so that a const
@@ -100,9 +116,12 @@ struct Level {
 // Words after which an operand is complete: names, literals-as-words and path keywords. The
 // other keywords (`return`, `in`, `move`, `if`, ...) and `async` leave an operand to come.
 bool ends_operand(const Token& word) {
-  if (word.text == "async") return false;
-  return !is_strict_keyword(word.text) || is_path_keyword(word.text) || word.text == "true" ||
-         word.text == "false" || word.text == "_" || word.text == "await";
+  switch (word.keyword()) {
+    case Keyword::Async: return false;
+    case Keyword::True:
+    case Keyword::False: return true;
+    default: return !is_strict_keyword(word.keyword()) || is_path_keyword(word.keyword());
+  }
 }
 
 bool skim_level(Parser& p, Stop stop, bool in_block);
@@ -151,7 +170,7 @@ bool skim_closure_params(Parser& p) {
 // The `<` or `|` at the cursor: an operator after an operand (a < b  a | b  a || b  a <<= b),
 // else the start of a qualified path (<T as Tr>::f) or of a closure (|x| x  || x).
 bool skim_angle_or_bar(Parser& p, Level& level) {
-  char c = p.peek()->text[0];
+  char c = p.peek()->punct();
   if (level.after_operand) {
     // The operator with the rest of its joint run: << <= <<= || |=
     const Token* last = p.peek();
@@ -207,11 +226,11 @@ bool step_punct(Parser& p, Level& level) {
 
 bool step_word(Parser& p, Level& level) {
   const Token& t = *p.peek();
-  if (t.is_ident("for") && p.at_punct('<', 1)) {
+  if (t.is(Keyword::For) && p.at_punct('<', 1)) {
     level.after_operand = false;
     return parse_for_binder(p);
   }
-  if (t.is_ident("as")) {
+  if (t.is(Keyword::As)) {
     p.bump();
     level.after_operand = true;
     return parse_type_no_bounds(p);
@@ -225,7 +244,7 @@ bool step_word(Parser& p, Level& level) {
     level.stmt_start = level.in_block && body->delim == Delimiter::Brace;
     return true;
   }
-  if (t.is_ident("let")) level.in_let = true;
+  if (t.is(Keyword::Let)) level.in_let = true;
   level.after_operand = ends_operand(t);
   p.bump();
   return true;
@@ -292,7 +311,7 @@ bool parse_expr(Parser& p) {
 // ConstArg: 3  -1  true  { N + 1 }  N  <T as Tr>::N  ⟦$n⟧
 bool parse_const_arg(Parser& p) {
   p.start(NodeKind::ConstArg);
-  if (p.at_literal() || p.at_word("true") || p.at_word("false")) {
+  if (p.at_literal() || p.at_keyword(Keyword::True) || p.at_keyword(Keyword::False)) {
     p.bump();
   } else if (p.at_punct('-')) {
     p.bump();

@@ -9,15 +9,15 @@ namespace {
 
 // `async` is a bound modifier only where a path follows: a 2015 trait may be named `async`.
 bool at_bound_modifier(const Parser& p) {
-  if (p.at_punct('?') || p.at_punct('!') || p.at_word("const")) return true;
-  if (p.at_punct('~')) return p.at_word("const", 1);
-  return p.at_word("async") && (at_path_segment(p, 1) || p.at_op("::", 1) || p.at_word("for", 1));
+  if (p.at_punct('?') || p.at_punct('!') || p.at_keyword(Keyword::Const)) return true;
+  if (p.at_punct('~')) return p.at_keyword(Keyword::Const, 1);
+  return p.at_keyword(Keyword::Async) && (at_path_segment(p, 1) || p.at_op("::", 1) || p.at_keyword(Keyword::For, 1));
 }
 
 // Lifetimes after a `:`: 'b + 'c +
 bool parse_lifetime_bounds(Parser& p) {
-  while (at_lifetime_or_fragment(p)) {
-    if (!parse_lifetime_or_fragment(p)) return false;
+  while (p.at_lifetime()) {
+    if (!p.parse_lifetime()) return false;
     if (!p.eat_punct('+')) break;
   }
   return true;
@@ -26,7 +26,7 @@ bool parse_lifetime_bounds(Parser& p) {
 // LifetimeParam: 'a  'a: 'b + 'c   (attributes already in the tree at `at`)
 bool parse_lifetime_param(Parser& p, Checkpoint at) {
   p.start_at(at, NodeKind::LifetimeParam);
-  if (!parse_lifetime_or_fragment(p)) return false;
+  if (!p.parse_lifetime()) return false;
   if (p.eat_punct(':') && !parse_lifetime_bounds(p)) return false;
   p.finish();
   return true;
@@ -55,13 +55,13 @@ bool parse_const_param(Parser& p, Checkpoint at) {
 // LifetimePredicate: 'a: 'b + 'c
 bool parse_lifetime_predicate(Parser& p) {
   p.start(NodeKind::LifetimePredicate);
-  if (!parse_lifetime_or_fragment(p) || !p.expect_punct(':', "`:`") || !parse_lifetime_bounds(p)) return false;
+  if (!p.parse_lifetime() || !p.expect_punct(':', "`:`") || !parse_lifetime_bounds(p)) return false;
   p.finish();
   return true;
 }
 
 bool at_where_predicate_start(const Parser& p) {
-  return at_lifetime_or_fragment(p) || p.at_word("for") || at_type_start(p);
+  return p.at_lifetime() || p.at_keyword(Keyword::For) || at_type_start(p);
 }
 
 // One modifier of a trait bound: ?  !  const  ~const  async
@@ -80,7 +80,7 @@ bool parse_trait_bound(Parser& p) {
 
 // One name a PreciseCapture lists: 'a  T  Self
 bool parse_captured(Parser& p) {
-  if (at_lifetime_or_fragment(p)) return parse_lifetime_or_fragment(p);
+  if (p.at_lifetime()) return p.parse_lifetime();
   return p.expect_ident("lifetime or identifier");
 }
 
@@ -107,8 +107,8 @@ bool parse_generic_params(Parser& p) {
 bool parse_generic_param(Parser& p) {
   Checkpoint at = p.checkpoint();
   if (!parse_outer_attrs(p)) return false;
-  if (at_lifetime_or_fragment(p)) return parse_lifetime_param(p, at);
-  if (p.at_word("const")) return parse_const_param(p, at);
+  if (p.at_lifetime()) return parse_lifetime_param(p, at);
+  if (p.at_keyword(Keyword::Const)) return parse_const_param(p, at);
   if (at_name(p)) return parse_type_param(p, at);
   return p.error_expected("generic parameter");
 }
@@ -124,7 +124,7 @@ bool parse_for_binder(Parser& p) {
 
 // WhereClause: where T: Clone, 'a: 'b, for<'x> F: Fn(&'x u8),   (possibly no predicates)
 bool parse_where_clause_opt(Parser& p) {
-  if (!p.at_word("where")) return true;
+  if (!p.at_keyword(Keyword::Where)) return true;
   p.start(NodeKind::WhereClause);
   p.bump();
   while (at_where_predicate_start(p)) {
@@ -137,9 +137,9 @@ bool parse_where_clause_opt(Parser& p) {
 
 // WherePredicate: 'a: 'b + 'c  T: Clone + 'a  for<'x> F: Fn(&'x u8)  Vec<T>: Debug  T: 'static
 bool parse_where_predicate(Parser& p) {
-  if (at_lifetime_or_fragment(p)) return parse_lifetime_predicate(p);
+  if (p.at_lifetime()) return parse_lifetime_predicate(p);
   p.start(NodeKind::TypePredicate);
-  if (p.at_word("for") && !parse_for_binder(p)) return false;
+  if (p.at_keyword(Keyword::For) && !parse_for_binder(p)) return false;
   if (!parse_type(p) || !p.expect_punct(':', "`:`") || !parse_type_bounds(p)) return false;
   p.finish();
   return true;
@@ -165,17 +165,17 @@ bool parse_bound_list(Parser& p) {
 
 // Bound: 'a  use<'a, T>  Tr
 bool parse_bound(Parser& p) {
-  if (at_lifetime_or_fragment(p)) return parse_lifetime_or_fragment(p);
-  if (p.at_word("use") && p.at_punct('<', 1)) return parse_precise_capture(p);
+  if (p.at_lifetime()) return p.parse_lifetime();
+  if (p.at_keyword(Keyword::Use) && p.at_punct('<', 1)) return parse_precise_capture(p);
   return parse_trait_bound(p);
 }
 
 // for<'a> ?Tr  ~const Tr  async Fn()  (a binder before the modifiers, or after them as older
 // compilers wrote it)
 bool parse_trait_bound_body(Parser& p) {
-  if (p.at_word("for") && !parse_for_binder(p)) return false;
+  if (p.at_keyword(Keyword::For) && !parse_for_binder(p)) return false;
   while (at_bound_modifier(p)) bump_bound_modifier(p);
-  if (p.at_word("for") && !parse_for_binder(p)) return false;
+  if (p.at_keyword(Keyword::For) && !parse_for_binder(p)) return false;
   if (!at_path_segment(p) && !p.at_op("::")) return p.error_expected("path");
   return parse_path(p, PathStyle::Type);
 }

@@ -11,7 +11,7 @@ bool starts_visibility(Cursor c) {
   const Token* t = c.peek();
   if (!t) return false;
   const Token* next = c.peek(1);
-  return t->is_ident("pub") || (t->is_ident("crate") && !(next && next->is_punct(':')));
+  return t->is(Keyword::Pub) || (t->is(Keyword::Crate) && !(next && next->is_punct(':')));
 }
 
 // A `$vis:vis` fragment: an invisible group that is empty or holds a visibility. (A `$t:ty`
@@ -29,17 +29,17 @@ bool at_restriction(const Parser& p) {
   Cursor inside = Cursor::inside(*p.peek());
   const Token* word = inside.peek();
   if (!word || !word->is_ident()) return false;
-  if (word->text == "in") return true;
+  if (word->is(Keyword::In)) return true;
   bool alone = inside.peek(1) == nullptr;
-  return alone && (word->text == "crate" || word->text == "self" || word->text == "super");
+  return alone && (word->is(Keyword::Crate) || word->is(Keyword::SelfValue) || word->is(Keyword::Super));
 }
 
 // The words of a visibility: pub  pub(crate)  pub(self)  pub(super)  pub(in a::b)  crate
 // (none at all in an empty `$vis`)
 bool parse_visibility_words(Parser& p) {
-  if (p.eat_word("crate") || !p.eat_word("pub") || !at_restriction(p)) return true;
+  if (p.eat_keyword(Keyword::Crate) || !p.eat_keyword(Keyword::Pub) || !at_restriction(p)) return true;
   p.enter_group();
-  if (!p.eat_word("in"))
+  if (!p.eat_keyword(Keyword::In))
     p.bump();
   else if (!parse_path(p, PathStyle::Mod))
     return false;
@@ -125,7 +125,7 @@ bool parse_struct_body(Parser& p) {
   if (p.at_open(Delimiter::Paren)) {
     return parse_tuple_fields(p) && parse_where_clause_opt(p) && p.expect_punct(';', "`;`");
   }
-  bool has_where = p.at_word("where");
+  bool has_where = p.at_keyword(Keyword::Where);
   if (!parse_where_clause_opt(p)) return false;
   if (p.at_open(Delimiter::Brace)) return parse_named_fields(p);
   return p.expect_punct(';', has_where ? "`{` or `;`" : "`{`, `(` or `;`");
@@ -162,9 +162,14 @@ bool parse_union(Parser& p, Checkpoint at) {
 bool parse_item(Parser& p) {
   Checkpoint at = p.checkpoint();
   if (!parse_outer_attrs(p) || !parse_visibility_opt(p)) return false;
-  if (p.at_word("struct")) return parse_struct(p, at);
-  if (p.at_word("enum")) return parse_enum(p, at);
-  if (p.at_word("union") && p.at_ident(1)) return parse_union(p, at);
+  switch (p.keyword_at()) {
+    case Keyword::Struct: return parse_struct(p, at);
+    case Keyword::Enum: return parse_enum(p, at);
+    case Keyword::Union:
+      if (p.at_ident(1)) return parse_union(p, at);
+      break;
+    default: break;
+  }
   return p.error_expected("`struct`, `enum` or `union`");
 }
 

@@ -80,8 +80,8 @@ bool parse_name_with_args(Parser& p) {
 // GenericArg: 'a  T  3  -1  { N }  true  Item = T  Item<'a> = T  N = 3  Item: Bound
 bool parse_generic_arg(Parser& p) {
   // `'a + Tr` is a bare trait object, not a lifetime argument.
-  size_t lt = lifetime_width(p);
-  if (lt > 0 && !p.at_punct('+', lt)) return parse_lifetime_or_fragment(p);
+  size_t lt = p.lifetime_width();
+  if (lt > 0 && !p.at_punct('+', lt)) return p.parse_lifetime();
   if (at_const_arg_start(p)) return parse_const_arg(p);
   if (at_name(p) && (p.at_punct('=', 1) || at_single_colon(p, 1))) {
     Checkpoint at = p.checkpoint();
@@ -97,7 +97,7 @@ bool parse_qself(Parser& p) {
   p.start(NodeKind::QSelf);
   p.bump();
   if (!parse_type(p)) return false;
-  if (p.eat_word("as")) {
+  if (p.eat_keyword(Keyword::As)) {
     if (!parse_path(p, PathStyle::Type) || !p.expect_punct('>', "`>`")) return false;
   } else if (!p.expect_punct('>', "`as` or `>`")) {
     return false;

@@ -18,66 +18,68 @@ const char* closing_text(Delimiter delim) {
   return "`,`";
 }
 
-// A literal, `-`, a block or `true`/`false`: a const argument that cannot be a type. For an
-// invisible group (a `$n:expr` or `$n:literal` fragment) what is inside decides.
-bool starts_const_arg(const Token* t) {
-  while (t && t->is_open(Delimiter::None)) t = Cursor::inside(*t).peek();
-  if (!t) return false;
-  if (t->is_literal() || t->is_punct('-') || t->is_open(Delimiter::Brace)) return true;
-  return t->is_ident("true") || t->is_ident("false");
+// Whether an identifier that is this word of keyword.def can name something: a plain one, or a
+// keyword only in some editions, but never `_`.
+constexpr bool can_name(KeywordClass cls, Keyword word) {
+  return word != Keyword::Underscore && (cls == KeywordClass::Reserved || cls == KeywordClass::Weak);
 }
+
+// can_name of every Keyword, by its number.
+constexpr bool kCanName[] = {
+    true,
+#define PLOME_KEYWORD(Name, text, Class) can_name(KeywordClass::Class, Keyword::Name),
+#include "keyword.def"
+};
+
+constexpr TokenSet names() {
+  TokenSet set;
+  for (size_t i = 0; i < sizeof(kCanName); ++i)
+    if (kCanName[i]) set = set.words({static_cast<Keyword>(i)});
+  return set;
+}
+
+// The identifiers that can name something (at_name).
+constexpr TokenSet kNames = names();
+// The identifiers that can be a segment of a type or expression path (at_path_segment).
+constexpr TokenSet kPathSegments =
+    kNames.words({Keyword::SelfValue, Keyword::SelfType, Keyword::Super, Keyword::Crate});
+
+// A literal, `-`, a block or `true`/`false`: a const argument that cannot be a type.
+constexpr TokenSet kConstArgFirst =
+    TokenSet().literals().puncts("-").groups({Delimiter::Brace}).words({Keyword::True, Keyword::False});
+
+// The first token of a bound whatever follows it (at_bound_start).
+constexpr TokenSet kBoundFirst =
+    kPathSegments.words({Keyword::For, Keyword::Const}).puncts("?~!").groups({Delimiter::Paren, Delimiter::None});
 
 }  // namespace
 
-bool at_name(const Parser& p, size_t n) {
-  const Token* t = p.peek(n);
-  return t && t->is_ident() && t->text != "_" && !is_strict_keyword(t->text);
-}
+bool at_name(const Parser& p, size_t n) { return kNames.contains(p.peek(n)); }
 
-bool at_path_segment(const Parser& p, size_t n) {
-  const Token* t = p.peek(n);
-  return t && t->is_ident() && (at_name(p, n) || is_path_keyword(t->text));
-}
+bool at_path_segment(const Parser& p, size_t n) { return kPathSegments.contains(p.peek(n)); }
 
 bool at_path_start(const Parser& p, size_t n) { return at_path_segment(p, n) || p.at_op("::", n) || p.at_punct('<', n); }
 
 bool at_none_group(const Parser& p, size_t n) { return p.at_open(Delimiter::None, n); }
 
-size_t lifetime_width(const Parser& p, size_t n) {
-  if (p.at_lifetime(n)) return 2;
-  const Token* t = p.peek(n);
-  if (!t || !t->is_open(Delimiter::None)) return 0;
-  Cursor inside = Cursor::inside(*t);
-  const Token* apostrophe = inside.peek();
-  const Token* ident = inside.peek(1);
-  bool lifetime = apostrophe && apostrophe->is_punct('\'') && apostrophe->joint() && ident && ident->is_ident();
-  return lifetime && !inside.peek(2) ? 1 : 0;
-}
-
 bool at_bound_start(const Parser& p, size_t n) {
   const Token* t = p.peek(n);
   if (!t) return false;
-  if (t->is_open()) return t->delim == Delimiter::Paren || t->delim == Delimiter::None;
-  if (t->is_punct()) {
-    return p.at_lifetime(n) || t->is_punct('?') || t->is_punct('~') || t->is_punct('!') || p.at_op("::", n);
+  if (kBoundFirst.contains(*t)) return true;
+  switch (t->punct()) {
+    case '\'': return p.at_lifetime(n);
+    case ':': return p.at_op("::", n);
   }
-  if (t->is_ident("for") || t->is_ident("const")) return true;
-  if (t->is_ident("use")) return p.at_punct('<', n + 1);
-  return at_path_segment(p, n);
+  return t->is(Keyword::Use) && p.at_punct('<', n + 1);
 }
 
-bool at_const_arg_start(const Parser& p) { return starts_const_arg(p.peek()); }
+// For an invisible group (a `$n:expr` or `$n:literal` fragment) what is inside decides.
+bool at_const_arg_start(const Parser& p) { return kConstArgFirst.contains(p.scope().through_invisible().peek()); }
 
 bool expect_name(Parser& p) {
   if (!at_name(p)) return p.error_expected("identifier");
   p.bump();
   return true;
-}
-
-bool parse_lifetime_or_fragment(Parser& p) {
-  if (!at_none_group(p)) return p.parse_lifetime();
-  p.enter_group();
-  return p.parse_lifetime() && p.leave_group();
 }
 
 bool parse_angle_list(Parser& p, bool (*item)(Parser&)) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "parser.h"
+#include "token_set.h"
 
 namespace plome {
 
@@ -13,6 +14,8 @@ using Checkpoint = TreeBuilder::Checkpoint;
 enum class Plus { Allowed, Forbidden };
 
 // ---- First-token sets ----
+// The sets of names are made once, in parse_support.cc; the other grammar files ask these
+// functions.
 // An identifier that can name something: any identifier but the strict keywords.
 bool at_name(const Parser& p, size_t n = 0);
 // An identifier that can be a segment of a type or expression path: a name, `self`, `super`,
@@ -24,10 +27,6 @@ bool at_path_start(const Parser& p, size_t n = 0);
 bool at_bound_start(const Parser& p, size_t n = 0);
 // The first token of a const argument that cannot be a type: `3`, `-1`, `{ N }`, `true`.
 bool at_const_arg_start(const Parser& p);
-// How many token trees the lifetime at n takes: 2 for `'a`, 1 for a `$lt:lifetime` fragment
-// (an invisible group holding just a lifetime), 0 where no lifetime stands.
-size_t lifetime_width(const Parser& p, size_t n = 0);
-inline bool at_lifetime_or_fragment(const Parser& p, size_t n = 0) { return lifetime_width(p, n) > 0; }
 // An invisible group, as macro_rules! hands on a fragment.
 bool at_none_group(const Parser& p, size_t n = 0);
 
@@ -46,8 +45,6 @@ bool expect_comma_or_group_end(Parser& p);
 // A macro_rules! fragment (`$t:ty`, `$e:expr`, `$p:pat`): an invisible group around what `inner`
 // parses, as one node of the given kind.
 bool parse_invisible_group(Parser& p, NodeKind kind, bool (*inner)(Parser&));
-// Lifetime; a fragment's invisible delimiters go around it into the open node.
-bool parse_lifetime_or_fragment(Parser& p);
 // One bound: TraitBound | Lifetime | PreciseCapture.
 bool parse_bound(Parser& p);
 // What a TraitBound holds inside its parentheses, if any: for<'a> ?~const Tr.

@@ -10,12 +10,22 @@ namespace {
 
 bool parse_type_with(Parser& p, Plus plus);
 
-bool at_fn_ptr_start(const Parser& p) { return p.at_word("fn") || p.at_word("unsafe") || p.at_word("extern"); }
+// The words a function pointer type can begin with, after its binder.
+constexpr TokenSet kFnPtrFirst = TokenSet().words({Keyword::Fn, Keyword::Unsafe, Keyword::Extern});
+
+// The first token of a type whatever follows it (at_type_start), path segments aside.
+constexpr TokenSet kTypeFirst = TokenSet()
+                                    .words({Keyword::Underscore, Keyword::Impl, Keyword::For, Keyword::Fn,
+                                            Keyword::Unsafe, Keyword::Extern})
+                                    .puncts("&*!<?")
+                                    .groups({Delimiter::Paren, Delimiter::Bracket, Delimiter::None});
+
+bool at_fn_ptr_start(const Parser& p) { return kFnPtrFirst.contains(p.peek()); }
 
 // `dyn` is a keyword from edition 2018 on; in 2015 it is one only where a bound follows, so a
 // type named `dyn` (`dyn`, `dyn<T>`) stays a path. `dyn!()` is a macro call.
 bool at_dyn_object(const Parser& p) {
-  return p.at_word("dyn") && at_bound_start(p, 1) && !p.at_punct('!', 1);
+  return p.at_keyword(Keyword::Dyn) && at_bound_start(p, 1) && !p.at_punct('!', 1);
 }
 
 bool parse_bounds_for(Parser& p, Plus plus) {
@@ -34,8 +44,8 @@ bool parse_token_type(Parser& p, NodeKind kind) {
 bool parse_ref_type(Parser& p) {
   p.start(NodeKind::RefType);
   p.bump();
-  if (at_lifetime_or_fragment(p) && !parse_lifetime_or_fragment(p)) return false;
-  p.eat_word("mut");
+  if (p.at_lifetime() && !p.parse_lifetime()) return false;
+  p.eat_keyword(Keyword::Mut);
   if (!parse_type_no_bounds(p)) return false;
   p.finish();
   return true;
@@ -45,7 +55,7 @@ bool parse_ref_type(Parser& p) {
 bool parse_ptr_type(Parser& p) {
   p.start(NodeKind::PtrType);
   p.bump();
-  if (!p.eat_word("const") && !p.eat_word("mut")) return p.error_expected("`const` or `mut`");
+  if (!p.eat_keyword(Keyword::Const) && !p.eat_keyword(Keyword::Mut)) return p.error_expected("`const` or `mut`");
   if (!parse_type_no_bounds(p)) return false;
   p.finish();
   return true;
@@ -90,7 +100,7 @@ bool parse_group_type(Parser& p) { return parse_invisible_group(p, NodeKind::Gro
 bool parse_fn_ptr_param(Parser& p) {
   Checkpoint at = p.checkpoint();
   if (!parse_outer_attrs(p)) return false;
-  bool named = at_name(p) || p.at_word("_");
+  bool named = at_name(p) || p.at_keyword(Keyword::Underscore);
   if (named && p.at_punct(':', 1) && !p.at_op("::", 1)) p.bump_n(2);
   bool variadic = p.at_op("...");
   p.start_at(at, variadic ? NodeKind::FnPtrVariadic : NodeKind::FnPtrParam);
@@ -106,9 +116,9 @@ bool parse_fn_ptr_param(Parser& p) {
 // A `for<...>` binder, if any, is already in the tree at `at`.
 bool parse_fn_ptr_type_at(Parser& p, Checkpoint at) {
   p.start_at(at, NodeKind::FnPtrType);
-  p.eat_word("unsafe");
-  if (p.eat_word("extern") && p.at_literal()) p.bump();
-  if (!p.expect_word("fn", "`fn`")) return false;
+  p.eat_keyword(Keyword::Unsafe);
+  if (p.eat_keyword(Keyword::Extern) && p.at_literal()) p.bump();
+  if (!p.expect_keyword(Keyword::Fn, "`fn`")) return false;
   if (!p.at_open(Delimiter::Paren)) return p.error_expected("`(`");
   if (!parse_comma_group(p, parse_fn_ptr_param)) return false;
   if (p.at_op("->") && !parse_return_type(p)) return false;
@@ -190,7 +200,7 @@ bool parse_group_started_type(Parser& p, Plus plus) {
 
 // Types that begin with punctuation: &T  *const T  !  <T as Tr>::A  ::a::B  'a + Tr  ?Sized
 bool parse_punct_started_type(Parser& p, Plus plus) {
-  switch (p.peek()->text[0]) {
+  switch (p.peek()->punct()) {
     case '&': return parse_ref_type(p);
     case '*': return parse_ptr_type(p);
     case '!': return parse_token_type(p, NodeKind::NeverType);
@@ -208,11 +218,18 @@ bool parse_punct_started_type(Parser& p, Plus plus) {
 
 // Types that begin with a word: _  dyn Tr  impl Tr  for<'a> fn()  unsafe fn()  Vec<T>  m!()
 bool parse_word_started_type(Parser& p, Plus plus) {
-  if (p.at_word("_")) return parse_token_type(p, NodeKind::InferType);
-  if (at_dyn_object(p)) return parse_keyword_bounds_type(p, NodeKind::TraitObjectType, plus);
-  if (p.at_word("impl")) return parse_keyword_bounds_type(p, NodeKind::ImplTraitType, plus);
-  if (p.at_word("for")) return parse_for_type(p, plus);
-  if (at_fn_ptr_start(p)) return parse_fn_ptr_type_at(p, p.checkpoint());
+  switch (p.keyword_at()) {
+    case Keyword::Underscore: return parse_token_type(p, NodeKind::InferType);
+    case Keyword::Dyn:
+      if (at_dyn_object(p)) return parse_keyword_bounds_type(p, NodeKind::TraitObjectType, plus);
+      break;
+    case Keyword::Impl: return parse_keyword_bounds_type(p, NodeKind::ImplTraitType, plus);
+    case Keyword::For: return parse_for_type(p, plus);
+    case Keyword::Fn:
+    case Keyword::Unsafe:
+    case Keyword::Extern: return parse_fn_ptr_type_at(p, p.checkpoint());
+    default: break;
+  }
   if (at_path_segment(p)) return parse_path_type(p, plus);
   return p.error_expected("type");
 }
@@ -221,9 +238,13 @@ bool parse_type_with(Parser& p, Plus plus) {
   return p.nested("type", [&] {
     const Token* t = p.peek();
     if (!t) return p.error_expected("type");
-    if (t->is_open()) return parse_group_started_type(p, plus);
-    if (t->is_punct()) return parse_punct_started_type(p, plus);
-    if (t->is_ident()) return parse_word_started_type(p, plus);
+    switch (t->kind) {
+      case TokenKind::Open: return parse_group_started_type(p, plus);
+      case TokenKind::Punct: return parse_punct_started_type(p, plus);
+      case TokenKind::Ident: return parse_word_started_type(p, plus);
+      case TokenKind::Literal:
+      case TokenKind::Close: break;
+    }
     return p.error_expected("type");
   });
 }
@@ -237,17 +258,12 @@ bool parse_type_no_bounds(Parser& p) { return parse_type_with(p, Plus::Forbidden
 bool at_type_start(const Parser& p) {
   const Token* t = p.peek();
   if (!t) return false;
-  if (t->is_open()) return t->delim != Delimiter::Brace;
-  if (t->is_punct()) {
-    switch (t->text[0]) {
-      case '&': case '*': case '!': case '<': case '?': return true;
-      case ':': return p.at_op("::");
-      case '\'': return p.at_lifetime() && p.at_punct('+', 2);
-    }
-    return false;
+  if (kTypeFirst.contains(*t) || at_path_segment(p)) return true;
+  switch (t->punct()) {
+    case ':': return p.at_op("::");
+    case '\'': return p.at_lifetime() && p.at_punct('+', 2);
   }
-  if (!t->is_ident()) return false;
-  return at_path_segment(p) || p.at_word("_") || p.at_word("impl") || p.at_word("for") || at_fn_ptr_start(p);
+  return false;
 }
 
 // ReturnType: -> T   (without `+` bounds: in `Fn() -> A + B` the `+ B` bounds what encloses it)

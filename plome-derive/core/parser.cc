@@ -30,9 +30,9 @@ bool Parser::eat_punct(char c) {
   return true;
 }
 
-bool Parser::at_word(Str word, size_t n) const {
+bool Parser::at_keyword(Keyword word, size_t n) const {
   const Token* t = peek(n);
-  return t && t->is_ident(word);
+  return t && t->is(word);
 }
 
 bool Parser::at_ident(size_t n) const {
@@ -50,8 +50,13 @@ bool Parser::at_open(Delimiter d, size_t n) const {
   return t && t->is_open(d);
 }
 
-bool Parser::eat_word(Str word) {
-  if (!at_word(word)) return false;
+Keyword Parser::keyword_at(size_t n) const {
+  const Token* t = peek(n);
+  return t ? t->keyword() : Keyword::None;
+}
+
+bool Parser::eat_keyword(Keyword word) {
+  if (!at_keyword(word)) return false;
   bump();
   return true;
 }
@@ -65,9 +70,23 @@ bool Parser::at_op(Str op, size_t n) const {
   return true;
 }
 
-bool Parser::at_lifetime(size_t n) const {
+namespace {
+
+bool at_plain_lifetime(Cursor c) {
+  const Token* apostrophe = c.peek();
+  const Token* ident = c.peek(1);
+  return apostrophe && apostrophe->is_punct('\'') && apostrophe->joint() && ident && ident->is_ident();
+}
+
+}  // namespace
+
+size_t Parser::lifetime_width(size_t n) const {
   const Token* t = peek(n);
-  return t && t->is_punct('\'') && t->joint() && at_ident(n + 1);
+  if (!t) return 0;
+  if (t->is_punct('\'')) return at_plain_lifetime(Cursor{t, scope().end}) ? 2 : 0;
+  if (!t->is_open(Delimiter::None)) return 0;
+  Cursor inside = Cursor::inside(*t);
+  return at_plain_lifetime(inside) && !inside.peek(2) ? 1 : 0;
 }
 
 void Parser::bump_n(size_t n) {
@@ -90,9 +109,7 @@ bool Parser::eat_op(Str op) {
 
 bool Parser::expect_punct(char c, Str what) { return eat_punct(c) || error_expected(what); }
 
-bool Parser::expect_word(Str word, Str what) {
-  return eat_word(word) || error_expected(what);
-}
+bool Parser::expect_keyword(Keyword word, Str what) { return eat_keyword(word) || error_expected(what); }
 
 bool Parser::expect_ident(Str what) {
   if (!at_ident()) return error_expected(what);
@@ -102,7 +119,12 @@ bool Parser::expect_ident(Str what) {
 
 // Lifetime: 'a  'static  '_  'r#a
 bool Parser::parse_lifetime() {
-  if (!at_lifetime()) return error_expected("lifetime");
+  size_t width = lifetime_width();
+  if (width == 0) return error_expected("lifetime");
+  if (width == 1) {
+    enter_group();
+    return parse_lifetime() && leave_group();
+  }
   start(NodeKind::Lifetime);
   bump_n(2);
   finish();

@@ -37,11 +37,19 @@ class Parser {
   bool at_punct(char c, size_t n = 0) const;
   // A run of punctuation written joint, such as "::", "->", "..=" (all but the last joint).
   bool at_op(Str op, size_t n = 0) const;
-  // An identifier with this exact text.
-  bool at_word(Str word, size_t n = 0) const;
+  // An identifier that is this word of keyword.def.
+  bool at_keyword(Keyword word, size_t n = 0) const;
+  // The Keyword of the n-th token tree ahead: None for a plain identifier, any other kind of
+  // token and the end alike. What a rule switches on.
+  Keyword keyword_at(size_t n = 0) const;
   // Any identifier token.
   bool at_ident(size_t n = 0) const;
-  bool at_lifetime(size_t n = 0) const;  // `'` joint, then an identifier
+  // A lifetime: `'` joint, then an identifier, or a `$lt:lifetime` fragment (an invisible group
+  // holding just that), which the lookahead sees through.
+  bool at_lifetime(size_t n = 0) const { return lifetime_width(n) > 0; }
+  // How many token trees the lifetime at n takes: 2 for `'a`, 1 for a fragment, 0 where no
+  // lifetime stands.
+  size_t lifetime_width(size_t n = 0) const;
   bool at_literal(size_t n = 0) const;
   bool at_open(Delimiter d, size_t n = 0) const;
 
@@ -56,15 +64,16 @@ class Parser {
   void bump_n(size_t n);
   // Moves the current token tree, a whole group included, into the open node as raw tokens.
   void bump_tree();
-  // bump() if the current token is the punctuation c / the word w; says whether it did.
+  // bump() if the current token is the punctuation c / the keyword; says whether it did.
   bool eat_punct(char c);
   bool eat_op(Str op);
-  bool eat_word(Str word);
+  bool eat_keyword(Keyword word);
   // As eat_*, but a mismatch is an error "expected <what>".
   bool expect_punct(char c, Str what);
-  bool expect_word(Str word, Str what);
+  bool expect_keyword(Keyword word, Str what);
   bool expect_ident(Str what);
-  // Parses a lifetime as a Lifetime node.
+  // Parses a lifetime as a Lifetime node; a fragment's invisible delimiters go around it into
+  // the open node.
   bool parse_lifetime();
 
   // ---- Groups ----

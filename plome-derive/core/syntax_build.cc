@@ -1,5 +1,7 @@
 #include "syntax_build.h"
 
+#include "keywords.h"
+
 namespace plome {
 
 namespace {
@@ -9,6 +11,7 @@ constexpr Token punct_token(Str text, Spacing spacing = Spacing::Alone) {
   token.kind = TokenKind::Punct;
   token.text = text;
   token.spacing = spacing;
+  token.tag = static_cast<uint8_t>(text[0]);
   return token;
 }
 
@@ -20,7 +23,7 @@ constexpr Token kEquals = punct_token("=");
 constexpr Token kLess = punct_token("<");
 constexpr Token kGreater = punct_token(">");
 constexpr Token kPlus = punct_token("+");
-constexpr Token kFor = ident_token("for");
+constexpr Token kFor = ident_token("for", Keyword::For);
 
 // `node`, or when its last token is joint punctuation a copy along the way down to that token
 // in which it is alone. nullptr when the node has no token at all.
@@ -87,6 +90,7 @@ size_t separated_count(size_t n) { return n == 0 ? 0 : 2 * n - 1; }
 
 const Node* make_lifetime(Arena& arena, LifetimeText lt) {
   Token* name = arena.make<Token>(ident_token(lt.text.substr(1)));
+  classify(*name);
   Children c(arena, 2);
   c.token(kApostrophe);
   c.token(*name);

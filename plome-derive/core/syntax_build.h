@@ -26,10 +26,12 @@ struct LifetimeText {
 };
 
 // An identifier the derive writes, for constants of the code that builds nodes. The text must
-// outlive every node that holds the token (a string literal).
-constexpr Token ident_token(Str text) {
+// outlive every node that holds the token (a string literal). Made at compile time, it is given
+// its Keyword (token.h) rather than looked up.
+constexpr Token ident_token(Str text, Keyword word = Keyword::None) {
   Token token{};
   token.text = text;
+  token.tag = static_cast<uint8_t>(word);
   return token;
 }
 

@@ -44,6 +44,13 @@ enum class Spacing : uint8_t { Alone = 0, Joint = 1 };
 
 constexpr uint32_t kNoSource = 0xFFFFFFFFu;
 
+// The word an identifier token is, from keyword.def, or None for a plain identifier.
+enum class Keyword : uint8_t {
+  None,
+#define PLOME_KEYWORD(Name, text, Class) Name,
+#include "keyword.def"
+};
+
 struct Token {
   // Identifier text (a raw identifier keeps `r#`), the punctuation character, or the literal as
   // written. Empty for Open and Close. The text outlives the token: it lies in the input's text,
@@ -57,17 +64,27 @@ struct Token {
   TokenKind kind = TokenKind::Ident;
   Spacing spacing = Spacing::Alone;  // punctuation only
   Delimiter delim = Delimiter::Paren;  // Open and Close only
+  // What the grammar dispatches on, set once where the token is made (classify(), keywords.h):
+  // an identifier's Keyword, a punctuation token's character; 0 for the other kinds.
+  uint8_t tag = 0;
 
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(Str word) const { return kind == TokenKind::Ident && text == word; }
+  // An identifier that is this word of keyword.def.
+  bool is(Keyword word) const { return kind == TokenKind::Ident && tag == static_cast<uint8_t>(word); }
+  Keyword keyword() const { return kind == TokenKind::Ident ? static_cast<Keyword>(tag) : Keyword::None; }
   bool is_punct() const { return kind == TokenKind::Punct; }
-  bool is_punct(char c) const { return kind == TokenKind::Punct && text.size() == 1 && text[0] == c; }
+  bool is_punct(char c) const { return kind == TokenKind::Punct && tag == static_cast<uint8_t>(c); }
+  // The punctuation character, or 0 for a token of another kind.
+  char punct() const { return kind == TokenKind::Punct ? static_cast<char>(tag) : '\0'; }
   bool is_literal() const { return kind == TokenKind::Literal; }
   bool is_open() const { return kind == TokenKind::Open; }
   bool is_open(Delimiter d) const { return kind == TokenKind::Open && delim == d; }
   bool is_close() const { return kind == TokenKind::Close; }
   bool joint() const { return spacing == Spacing::Joint; }
 };
+
+static_assert(sizeof(Token) == sizeof(Str) + 16, "the tag fits in the padding after the small fields");
 
 // Closes the group that `open` opens, its Close standing `len` tokens after it: the Open learns
 // the length, and the Close returned is a copy of the Open, as the compiler's Close carries its

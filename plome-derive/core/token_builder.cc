@@ -9,6 +9,9 @@ Token make(TokenKind kind, Str text, Span span) {
   t.kind = kind;
   t.text = text;
   t.span = span;
+  // Only punctuation is classified here: the output is read back for its characters
+  // (ffi_output.cc), but never parsed, so its identifiers need no keyword lookup.
+  if (kind == TokenKind::Punct) t.tag = static_cast<uint8_t>(text[0]);
   return t;
 }
 

@@ -8,6 +8,9 @@ A<true>
 
 A<⟦ 3 ⟧>
 
+// The lookahead sees through every invisible group around a const argument.
+A<⟦ ⟦ 3 ⟧ ⟧>
+
 A<⟦'a⟧>
 
 A<N>

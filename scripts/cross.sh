@@ -110,13 +110,16 @@ EOF
 # clang compiles at -O0, a sixth of the work; GCC warns of some uses only when it optimises. On
 # Windows, libc++ is told to use its own declarations of std::exception instead of the Visual
 # C++ runtime's headers.
-gnu_flags=(-std=c++17 -fno-exceptions -fno-rtti -Wall -Wextra -Werror)
+# The core's layers, each on the include path as the build script puts them.
+layers=(base syntax parse analysis output boundary)
+includes=("${layers[@]/#/-I$core/}")
+gnu_flags=(-std=c++17 -fno-exceptions -fno-rtti -Wall -Wextra -Werror "${includes[@]}")
 clang_flags=("${gnu_flags[@]}" -O0 -nostdinc++ -nostdlibinc -isystem "$libcxx" -isystem "$sys")
 targets=(
   "macos|clang++ --target=aarch64-apple-darwin -fPIC ${clang_flags[*]}"
   "freebsd|clang++ --target=x86_64-unknown-freebsd -fPIC ${clang_flags[*]}"
   "windows-msvc|clang++ --target=x86_64-pc-windows-msvc -D_LIBCPP_ABI_FORCE_ITANIUM ${clang_flags[*]}"
-  "clang-cl|$clang_cl /nologo /std:c++17 /Od /W3 /WX /MD /GR- -D_LIBCPP_ABI_FORCE_ITANIUM /X /clang:-nostdinc++ /clang:-nostdlibinc /clang:-isystem$libcxx /clang:-isystem$sys"
+  "clang-cl|$clang_cl /nologo /std:c++17 /Od /W3 /WX /MD /GR- -D_LIBCPP_ABI_FORCE_ITANIUM /X /clang:-nostdinc++ /clang:-nostdlibinc /clang:-isystem$libcxx /clang:-isystem$sys ${includes[*]/#-I//I}"
   "mingw|x86_64-w64-mingw32-g++ -O1 ${gnu_flags[*]}"
 )
 
@@ -140,7 +143,7 @@ for entry in "${targets[@]}"; do
   name=${entry%%|*}
   command=${entry#*|}
   mkdir -p "$work/$name"
-  printf '%s\n' "$core"/*.cc | xargs -P "${CROSS_JOBS:-4}" -I{} bash -c 'compile "$0" "$1" "$2"' "$name" "$command" {} ||
+  printf '%s\n' "$core"/*/*.cc | xargs -P "${CROSS_JOBS:-4}" -I{} bash -c 'compile "$0" "$1" "$2"' "$name" "$command" {} ||
     { echo "cross.sh: the core does not compile cleanly for $name" >&2; status=1; continue; }
 
   # References out of the core's objects that none of them defines: only C functions may remain.

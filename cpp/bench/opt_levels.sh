@@ -24,7 +24,8 @@ mkdir -p "$work"
 flags=(-std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables)
 cold_files=" parse_expr.cc compile_errors.cc \
 form_automatic.cc form_lifetime_free.cc form_manual.cc skeleton.cc lifetimes.cc fold.cc parse_attr.cc "
-sources=("$core"/*.cc)
+sources=("$core"/*/*.cc)
+includes=(-I"$core"/{base,syntax,parse,analysis,output,boundary})
 
 # unit FILE SOURCE...: a unity unit including the given core sources.
 unit() {
@@ -48,7 +49,7 @@ compile_count() {
   out=$work/cg.$(basename "$1").$2
   rm -f "$out".*
   valgrind --tool=cachegrind --cache-sim=no --branch-sim=no --trace-children=yes \
-    --cachegrind-out-file="$out.%p" "$cxx" "$2" "${flags[@]}" -I"$core" -c "$1" -o "${1%.cc}.o" 2>/dev/null
+    --cachegrind-out-file="$out.%p" "$cxx" "$2" "${flags[@]}" "${includes[@]}" -c "$1" -o "${1%.cc}.o" 2>/dev/null
   cat "$out".* | awk '/^summary:/ {n += $2} END {printf "%.0f\n", n}'
 }
 
@@ -60,7 +61,7 @@ for source in "$root"/cpp/lexer/*.cc "$root"/cpp/support/*.cc "$root"/cpp/tools/
   "$root"/cpp/tools/item_finder.cc "$root"/cpp/bench/core_calls.cc; do
   object=$work/driver.$(basename "${source%.cc}").o
   [ "$object" -nt "$source" ] ||
-    "$cxx" -O1 -std=c++17 -fno-rtti -I"$core" -I"$root/cpp/support" -I"$root/cpp/lexer" -I"$root/cpp/tools" \
+    "$cxx" -O1 -std=c++17 -fno-rtti "${includes[@]}" -I"$root/cpp/support" -I"$root/cpp/lexer" -I"$root/cpp/tools" \
       -c "$source" -o "$object" &
   driver_objects+=("$object")
 done

@@ -7,7 +7,7 @@
 set -euo pipefail
 core=$1
 
-found=$(grep -nE '~[A-Za-z_][A-Za-z0-9_]*[[:space:]]*\(' "$core"/*.h "$core"/*.cc |
+found=$(grep -nE '~[A-Za-z_][A-Za-z0-9_]*[[:space:]]*\(' "$core"/*/*.h "$core"/*/*.cc |
   grep -vE '(Arena::|arena->|:[[:space:]]*)~Arena\(|:[[:space:]]*~[A-Za-z_][A-Za-z0-9_]*\(\) = default;$' || true)
 if [ -n "$found" ]; then
   echo "destructors that the out-of-memory jump would skip:"

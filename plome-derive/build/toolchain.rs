@@ -333,10 +333,19 @@ impl Toolchain {
         args
     }
 
-    /// The arguments that compile one unity unit into one object.
-    pub fn compile(&self, source: &'static str, object: &'static str) -> Vec<&'static str> {
+    /// The arguments that compile one unity unit into one object, with the core's folders
+    /// `includes` on the include path.
+    pub fn compile(
+        &self,
+        source: &'static str,
+        object: &'static str,
+        includes: &[&str],
+    ) -> Vec<&'static str> {
         if !self.family.is_msvc_style() {
             let mut args = self.gnu_args();
+            for dir in includes {
+                args.push(cat(&["-I", dir]));
+            }
             args.extend_from_slice(&["-c", source, "-o", object]);
             return args;
         }
@@ -350,6 +359,9 @@ impl Toolchain {
             "/MD"
         });
         args.extend_from_slice(&self.flags);
+        for dir in includes {
+            args.push(cat(&["/I", dir]));
+        }
         args.extend_from_slice(&["/c", source, cat(&["/Fo", object])]);
         args
     }

@@ -1,4 +1,4 @@
-//! The C boundary of the core, mirrored from `core/ffi.h`, and its one safe entry.
+//! The C boundary of the core, mirrored from `core/base/ffi.h`, and its one safe entry.
 //!
 //! Every value here has the name it has in the header; a test reads the header and checks that
 //! both say the same, and the layouts are asserted at compile time on both sides.
@@ -92,7 +92,7 @@ impl PlomeOutput {
     }
 }
 
-// The C++ side asserts the same sizes and offsets (core/ffi.cc).
+// The C++ side asserts the same sizes and offsets (core/boundary/ffi.cc).
 const _: () = assert!(size_of::<PlomeInToken>() == 12 && offset_of!(PlomeInToken, text_len) == 8);
 const _: () = assert!(size_of::<PlomeOutToken>() == 24 && offset_of!(PlomeOutToken, span) == 20);
 const _: () = assert!(
@@ -236,7 +236,7 @@ mod tests {
     /// The `NAME = value,` lines of the header's enums.
     fn header_constants() -> Vec<(String, i64)> {
         let mut constants = Vec::new();
-        for line in include_str!("../core/ffi.h").lines() {
+        for line in include_str!("../core/base/ffi.h").lines() {
             let line = line.split("//").next().unwrap_or("").trim();
             let Some((name, value)) = line.strip_suffix(',').and_then(|l| l.split_once(" = "))
             else {

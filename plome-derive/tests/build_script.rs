@@ -145,7 +145,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -157,7 +157,7 @@ const CASES: &[Case] = &[
         vars: &[("CXXFLAGS", "-stdlib=libc++")],
         calls: &[
             "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ -M $CRATE/build/probe.cc -o /dev/null",
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -169,7 +169,7 @@ const CASES: &[Case] = &[
         vars: &[("FAKE_PROBE_FAIL", "1")],
         calls: &[
             "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -M $CRATE/build/probe.cc -o /dev/null",
-            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -180,7 +180,7 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("CXX", "ccache clang++"), ("CXXFLAGS", "-g  -march=native"), ("AR", "llvm-ar")],
         calls: &[
-            "ccache clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -g -march=native -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "ccache clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -g -march=native $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -192,7 +192,7 @@ const CASES: &[Case] = &[
         vars: &[],
         calls: &[
             "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -M $CRATE/build/probe.cc -o /dev/null",
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -204,7 +204,7 @@ const CASES: &[Case] = &[
         vars: &[("VCINSTALLDIR", r"C:\VS\VC\"), ("VSCMD_ARG_TGT_ARCH", "x64")],
         calls: &[
             "cl.exe",
-            "cl.exe /Od /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MD /c $CRATE/build/plome_core.cc /Fo$OUT/plome_core.obj",
+            "cl.exe /Od /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MD $INCLUDES /c $CRATE/build/plome_core.cc /Fo$OUT/plome_core.obj",
             "lib.exe",
             "lib.exe /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core.obj",
         ],
@@ -217,7 +217,7 @@ const CASES: &[Case] = &[
         vars: &[("CARGO_CFG_TARGET_FEATURE", "crt-static,sse2")],
         calls: &[
             "clang-cl",
-            "clang-cl /Od /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MT /c $CRATE/build/plome_core.cc /Fo$OUT/plome_core.obj",
+            "clang-cl /Od /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MT $INCLUDES /c $CRATE/build/plome_core.cc /Fo$OUT/plome_core.obj",
             "llvm-lib /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core.obj",
         ],
     },
@@ -228,7 +228,7 @@ const CASES: &[Case] = &[
         version: GCC,
         vars: &[],
         calls: &[
-            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -239,8 +239,8 @@ const CASES: &[Case] = &[
         version: CLANG,
         vars: &[("NUM_JOBS", "2")],
         calls: &[
-            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core_0.cc -o $OUT/plome_core_0.o",
-            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core_1.cc -o $OUT/plome_core_1.o",
+            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core_0.cc -o $OUT/plome_core_0.o",
+            "c++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core_1.cc -o $OUT/plome_core_1.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core_0.o $OUT/plome_core_1.o",
         ],
     },
@@ -256,7 +256,7 @@ const CASES: &[Case] = &[
             ("HOST_CXXFLAGS", "-g"),
         ],
         calls: &[
-            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -g -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -g $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -273,7 +273,7 @@ const CASES: &[Case] = &[
             ("AR_x86_64_unknown_linux_gnu", "llvm-ar"),
         ],
         calls: &[
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "llvm-ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
@@ -616,8 +616,8 @@ fn build_script_finds_visual_studio_without_a_developer_prompt() {
             r"reg query HKLM\SOFTWARE\Microsoft\Windows Kits\Installed Roots /v KitsRoot10 /reg:32"
                 .to_string(),
             format!(
-                "{bin}/cl.exe /Od /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MD /c \
-                 $CRATE/build/plome_core.cc /Fo$OUT/plome_core.obj"
+                "{bin}/cl.exe /Od /nologo /std:c++17 /W3 /GR- /D_HAS_EXCEPTIONS=0 /MD $INCLUDES \
+                 /c $CRATE/build/plome_core.cc /Fo$OUT/plome_core.obj"
             ),
             env.clone(),
             format!("{bin}/lib.exe /nologo /OUT:$OUT/plome_core.lib $OUT/plome_core.obj"),
@@ -743,10 +743,21 @@ fn run(name: &str, target: &Target, tools: &[&str], files: &[&str], vars: &[(&st
 }
 
 impl Run {
+    /// The run's text with its directories named, and the core's layer folders on a compile
+    /// line (the same six every time) as `$INCLUDES`.
     fn text(&self, text: &str) -> String {
-        text.replace(self.dir.join("out").to_str().unwrap(), "$OUT")
+        let mut text = text
+            .replace(self.dir.join("out").to_str().unwrap(), "$OUT")
             .replace(self.dir.to_str().unwrap(), "$DIR")
-            .replace(MANIFEST_DIR, "$CRATE")
+            .replace(MANIFEST_DIR, "$CRATE");
+        for flag in ["-I", "/I"] {
+            let includes: Vec<String> = ["base", "syntax", "parse", "analysis", "output", "boundary"]
+                .iter()
+                .map(|layer| format!("{flag}$CRATE/core/{layer}"))
+                .collect();
+            text = text.replace(&includes.join(" "), "$INCLUDES");
+        }
+        text
     }
 
     /// The recorded calls, without the `--version` probes, as "program arg arg".
@@ -1045,18 +1056,30 @@ fn build_script_rejects_objects_for_another_machine() {
     }
 }
 
+/// Every file of the core, in its layer folders.
+fn core_files() -> Vec<PathBuf> {
+    let mut files = Vec::new();
+    for layer in fs::read_dir(Path::new(MANIFEST_DIR).join("core")).unwrap() {
+        for file in fs::read_dir(layer.unwrap().path()).unwrap() {
+            files.push(file.unwrap().path());
+        }
+    }
+    files.sort();
+    files
+}
+
 /// The unity units name every source file of the core once, and the two halves are near
 /// enough in size that two jobs finish together. A file added to or removed from `core/` is
 /// added to or removed from the half it fits best, `build/plome_core_0.cc` or `_1.cc`.
 #[test]
 fn unity_units_list_exactly_the_cores_sources() {
     let crate_dir = Path::new(MANIFEST_DIR);
-    let mut sources: Vec<String> = fs::read_dir(crate_dir.join("core"))
-        .unwrap()
-        .map(|entry| entry.unwrap().file_name().into_string().unwrap())
+    let core = crate_dir.join("core");
+    let sources: Vec<String> = core_files()
+        .iter()
+        .map(|path| path.strip_prefix(&core).unwrap().to_str().unwrap().replace('\\', "/"))
         .filter(|name| name.ends_with(".cc"))
         .collect();
-    sources.sort();
     let mut listed = Vec::new();
     let mut sizes = Vec::new();
     for half in ["plome_core_0.cc", "plome_core_1.cc"] {
@@ -1065,7 +1088,7 @@ fn unity_units_list_exactly_the_cores_sources() {
         for line in text.lines() {
             if let Some(name) = line.strip_prefix("#include \"../core/") {
                 let name = name.trim_end_matches('"').to_string();
-                size += fs::metadata(crate_dir.join("core").join(&name)).map_or(0, |m| m.len());
+                size += fs::metadata(core.join(&name)).map_or(0, |m| m.len());
                 listed.push(name);
             }
         }
@@ -1103,12 +1126,8 @@ fn probe_includes_the_cores_standard_headers() {
         found.sort();
         found
     };
-    let core: Vec<PathBuf> = fs::read_dir(Path::new(MANIFEST_DIR).join("core"))
-        .unwrap()
-        .map(|entry| entry.unwrap().path())
-        .collect();
     let probe = vec![Path::new(MANIFEST_DIR).join("build/probe.cc")];
-    assert_eq!(headers(probe), headers(core));
+    assert_eq!(headers(probe), headers(core_files()));
 }
 
 /// The unity units exactly as the script compiles them, for one job and for two, compiled by

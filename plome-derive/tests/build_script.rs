@@ -751,10 +751,11 @@ impl Run {
             .replace(self.dir.to_str().unwrap(), "$DIR")
             .replace(MANIFEST_DIR, "$CRATE");
         for flag in ["-I", "/I"] {
-            let includes: Vec<String> = ["base", "syntax", "parse", "analysis", "output", "boundary"]
-                .iter()
-                .map(|layer| format!("{flag}$CRATE/core/{layer}"))
-                .collect();
+            let includes: Vec<String> =
+                ["base", "syntax", "parse", "analysis", "output", "boundary"]
+                    .iter()
+                    .map(|layer| format!("{flag}$CRATE/core/{layer}"))
+                    .collect();
             text = text.replace(&includes.join(" "), "$INCLUDES");
         }
         text
@@ -1077,7 +1078,13 @@ fn unity_units_list_exactly_the_cores_sources() {
     let core = crate_dir.join("core");
     let sources: Vec<String> = core_files()
         .iter()
-        .map(|path| path.strip_prefix(&core).unwrap().to_str().unwrap().replace('\\', "/"))
+        .map(|path| {
+            path.strip_prefix(&core)
+                .unwrap()
+                .to_str()
+                .unwrap()
+                .replace('\\', "/")
+        })
         .filter(|name| name.ends_with(".cc"))
         .collect();
     let mut listed = Vec::new();

@@ -44,17 +44,15 @@ fn main() {
         Some(jobs) if jobs != "1" => &["plome_core_0", "plome_core_1"],
         _ => &["plome_core"],
     };
-    // The core's folders, one a layer of the pipeline: its files include headers by name alone.
-    let mut includes = Vec::new();
-    for layer in ["base", "syntax", "parse", "analysis", "output", "boundary"] {
-        includes.push(cat(&[manifest_dir, "/core/", layer]));
-    }
     let mut running = Vec::new();
     let mut objects = Vec::new();
     for unit in units {
         let source = cat(&[manifest_dir, "/build/", unit, ".cc"]);
         let object = cat(&[out_dir, "/", unit, tools.object_suffix()]);
-        match spawn(&tools.compiler, &tools.compile(source, object, &includes)) {
+        match spawn(
+            &tools.compiler,
+            &tools.compile(manifest_dir, source, object),
+        ) {
             Some(child) => running.push(child),
             None => fail(tools.missing_compiler()),
         }

@@ -10,6 +10,9 @@
 use crate::{cat, fail, is_blank, msvc, position, rerun_var, spawn, wait};
 use std::path::Path;
 
+/// The core's folders, one a layer of the pipeline: its files include headers by name alone.
+const CORE_LAYERS: &[&str] = &["base", "syntax", "parse", "analysis", "output", "boundary"];
+
 /// A program with the arguments that come before ours, and the variable it came from.
 pub struct Tool {
     pub program: &'static str,
@@ -333,18 +336,18 @@ impl Toolchain {
         args
     }
 
-    /// The arguments that compile one unity unit into one object, with the core's folders
-    /// `includes` on the include path.
+    /// The arguments that compile one unity unit of the crate in `crate_dir` into one object,
+    /// with the core's folders on the include path.
     pub fn compile(
         &self,
+        crate_dir: &str,
         source: &'static str,
         object: &'static str,
-        includes: &[&str],
     ) -> Vec<&'static str> {
         if !self.family.is_msvc_style() {
             let mut args = self.gnu_args();
-            for dir in includes {
-                args.push(cat(&["-I", dir]));
+            for layer in CORE_LAYERS {
+                args.push(cat(&["-I", crate_dir, "/core/", layer]));
             }
             args.extend_from_slice(&["-c", source, "-o", object]);
             return args;
@@ -359,8 +362,8 @@ impl Toolchain {
             "/MD"
         });
         args.extend_from_slice(&self.flags);
-        for dir in includes {
-            args.push(cat(&["/I", dir]));
+        for layer in CORE_LAYERS {
+            args.push(cat(&["/I", crate_dir, "/core/", layer]));
         }
         args.extend_from_slice(&["/c", source, cat(&["/Fo", object])]);
         args

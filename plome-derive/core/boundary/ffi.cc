@@ -50,16 +50,12 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
     t.span = input_span(static_cast<uint32_t>(i));
     t.source = static_cast<uint32_t>(i);
     switch (r.kind) {
-      case PLOME_IDENT:
-        t.kind = TokenKind::Ident;
-        t.tag = static_cast<uint8_t>(keyword_of(t.text));
-        break;
+      case PLOME_IDENT: t.kind = TokenKind::Ident; break;
       case PLOME_LITERAL: t.kind = TokenKind::Literal; break;
       case PLOME_PUNCT:
         if (r.text_len != 1 || r.flag > PLOME_SPACING_JOINT) return false;
         t.kind = TokenKind::Punct;
         t.spacing = r.flag == PLOME_SPACING_JOINT ? Spacing::Joint : Spacing::Alone;
-        t.tag = static_cast<uint8_t>(t.text[0]);
         break;
       case PLOME_OPEN:
         if (r.flag > PLOME_DELIM_NONE) return false;
@@ -80,6 +76,7 @@ bool read_input(const PlomeInToken* records, size_t count, const char* text, siz
       }
       default: return false;
     }
+    classify(t);
   }
   return open.empty() && count < kSpanIndexMask;
 }

@@ -219,11 +219,6 @@ const Token* packed_repr(const Node& item) {
   if (usage.uses_lt) {
     facts.demand = DemandKind::Plomeable;
     facts.lt_type = replace_lifetime(arena, a.lt_name, ty, a.lt);
-    facts.place_type = facts.lt_type;
-  } else {
-    // The other direction of the `'static` demand: a real field that reaches the lifetime
-    // through a name the text does not show (`<Self as Tr>::Out`) fails it.
-    facts.place_type = facts.static_type;
   }
   if (!usage.uses_type_params) return true;
   if (const Token* itself = find_item_itself(ty, unraw(a.name->text)))

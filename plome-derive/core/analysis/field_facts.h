@@ -47,12 +47,15 @@ struct FieldFacts {
 
   // Form::Manual: the field's demand, decided before anything of the impl is written.
   DemandKind demand = DemandKind::Static;
-  // The type that never-run code writes into the field's place in `Output`: {FIELD_TYPE_LT} or
-  // {FIELD_TYPE_STATIC}.
-  const Node* place_type = nullptr;
   // The demand as a predicate of the impl's where clause when the type names a type parameter,
   // so that each use of the impl checks it; nullptr otherwise.
   const Node* predicate = nullptr;
+
+  // The type that never-run code writes into the field's place in `Output`: {FIELD_TYPE_LT} for a
+  // Plomeable demand; for a static one {FIELD_TYPE_STATIC}, the other direction of the `'static`
+  // demand: a real field that reaches the lifetime through a name the text does not show
+  // (`<Self as Tr>::Out`) fails it.
+  const Node* place_type() const { return demand == DemandKind::Plomeable ? lt_type : static_type; }
 
   // Form::Automatic: the located check, for diagnostics only (field_checks.h). The field's type
   // with `'static` must be a subtype of its type with {LT}, in a function of its own, so that a

@@ -130,7 +130,7 @@ void emit_place_check(const Binding& binding, TokenBuilder& out) {
     out.ident("__plome_derive_any", span);
     out.punct("::", span);
     out.punct("<", span);
-    out.append(*binding.facts.place_type);
+    out.append(*binding.facts.place_type());
     out.punct(">", span);
   }, span);
   out.punct(";");

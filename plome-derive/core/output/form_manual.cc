@@ -42,306 +42,113 @@
 //     where F: 'static + for<{LT2}> ::core::ops::FnOnce(&{LT2} mut Self::Output)
 //     { f(unsafe { &mut *(self as *mut Self as *mut Self::Output) }) }
 //   }
+//
+// The templates below space punctuation apart where the tokens are apart (`:: <`, `> ,`).
 #include "forms.h"
 #include "pattern.h"
 #include "skeleton.h"
-#include "str.h"
 #include "vec.h"
 
 namespace plome {
 
 namespace {
 
-constexpr Str kRequirePlomeable = "__plome_derive_require_plomeable";
-constexpr Str kRequireStatic = "__plome_derive_require_static";
+// Writes the checks of one binding into its variant's arm of one match.
+using CheckWriter = void (*)(const Analysis& analysis, const Binding& binding, TokenBuilder& out);
 
-// The check statements of one variant, split by the arm that holds them.
-struct VariantChecks {
-  explicit VariantChecks(Arena& arena) : plomeable(arena), statics(arena), places(arena) {}
-  TokenBuilder plomeable;  // {PLOMEABLE_CHECKS}, for the self arm
-  TokenBuilder statics;    // {STATIC_CHECKS}, for the output arm
-  TokenBuilder places;     // the place checks, for the place arm
-};
-
-// The arms of the three matches, one per variant each.
-struct Arms {
-  explicit Arms(Arena& arena) : self_arms(arena), output_arms(arena), place_arms(arena) {}
-  TokenBuilder self_arms;    // {SELF_ARMS}
-  TokenBuilder output_arms;  // {OUTPUT_ARMS}
-  TokenBuilder place_arms;   // one arm per variant over a `&mut Self::Output`
-};
-
-// `match __plome_derive_any::<{ref}Self::Output>()`, `{ref}` being `&{LT}` or `&mut`.
-template <class Ref>
-void emit_match_any_output(const Analysis& analysis, Ref&& ref, TokenBuilder& out) {
-  out.ident("match");
-  out.ident("__plome_derive_any");
-  out.punct("::");
-  out.punct("<");
-  ref();
-  emit_self_output(analysis, out);
-  out.punct(">");
-  out.empty_group(Delimiter::Paren);
-}
-
-// `(&raw const {BINDING});`, the argument located at the field's type like the callee, so
-// that the compiler reports the call there.
-void emit_raw_borrow_argument(const Binding& binding, TokenBuilder& out) {
-  Span span = binding.facts.check_span;
-  out.group(Delimiter::Paren, [&] {
-    out.punct("&", span);
-    out.ident("raw", span);
-    out.ident("const", span);
-    out.ident(binding.name, span);
-  }, span);
-  out.punct(";");
-}
-
-// `__plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});`
-// or `__plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});`
-void emit_require_check(const Analysis& analysis, const Binding& binding, TokenBuilder& out) {
-  const FieldFacts& facts = binding.facts;
-  Span span = facts.check_span;
-  bool plomeable = facts.demand == DemandKind::Plomeable;
-  out.ident(plomeable ? kRequirePlomeable : kRequireStatic, span);
-  out.punct("::", span);
-  out.punct("<", span);
-  out.lifetime(analysis.lt.text, span);
-  out.punct(",", span);
-  out.append(*facts.static_type);
-  if (plomeable) {
-    out.punct(",", span);
-    out.append(*facts.lt_type);
+// `{PAT} => { {checks} }` for each variant, the checks from `write_checks`.
+void emit_arms(const Analysis& analysis, CheckWriter write_checks, TokenBuilder& out) {
+  for (const VariantView& variant : analysis.structure.variants) {
+    append_pattern(variant, out);
+    out.write("=> {");
+    for (const Binding& binding : variant.bindings) write_checks(analysis, binding, out);
+    out.write("}");
   }
-  out.punct(">", span);
-  emit_raw_borrow_argument(binding, out);
+}
+
+// Each check below is located at the field's type, its arguments too, so that the compiler
+// reports the call there.
+
+// A Plomeable demand:
+// `__plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});`
+void emit_plomeable_check(const Analysis& analysis, const Binding& binding, TokenBuilder& out) {
+  const FieldFacts& facts = binding.facts;
+  if (facts.demand != DemandKind::Plomeable) return;
+  out.write("__plome_derive_require_plomeable:: <$0, $1, $2>(&raw const $3)",
+            {analysis.lt, *facts.static_type, *facts.lt_type, binding.name}, facts.check_span);
+  out.write(";");
+}
+
+// A `'static` demand: `__plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});`
+void emit_static_check(const Analysis& analysis, const Binding& binding, TokenBuilder& out) {
+  const FieldFacts& facts = binding.facts;
+  if (facts.demand != DemandKind::Static) return;
+  out.write("__plome_derive_require_static:: <$0, $1>(&raw const $2)",
+            {analysis.lt, *facts.static_type, binding.name}, facts.check_span);
+  out.write(";");
 }
 
 // `__plome_derive_place({BINDING}, __plome_derive_any::<{place type}>);` The binding refers by
 // `&mut` to the real field of `Output`, which fixes the helper's type to that field's exactly;
 // the function item then coerces to a function returning it exactly when the place type is a
 // subtype of the field's type.
-void emit_place_check(const Binding& binding, TokenBuilder& out) {
-  Span span = binding.facts.check_span;
-  out.ident("__plome_derive_place", span);
-  out.group(Delimiter::Paren, [&] {
-    out.ident(binding.name, span);
-    out.punct(",", span);
-    out.ident("__plome_derive_any", span);
-    out.punct("::", span);
-    out.punct("<", span);
-    out.append(*binding.facts.place_type());
-    out.punct(">", span);
-  }, span);
-  out.punct(";");
+void emit_place_check(const Analysis&, const Binding& binding, TokenBuilder& out) {
+  const FieldFacts& facts = binding.facts;
+  out.write("__plome_derive_place($0, __plome_derive_any:: <$1>)", {binding.name, *facts.place_type()},
+            facts.check_span);
+  out.write(";");
 }
 
-// `{PAT} => { {checks} }`
-void emit_arm(const Vec<Token>& pattern, const Vec<Token>& checks, TokenBuilder& out) {
-  out.append_trees(pattern);
-  out.punct("=>");
-  out.group(Delimiter::Brace, [&] { out.append_trees(checks); });
-}
-
-void emit_checks(const Analysis& analysis, const Binding& binding, VariantChecks& checks) {
-  bool plomeable = binding.facts.demand == DemandKind::Plomeable;
-  emit_require_check(analysis, binding, plomeable ? checks.plomeable : checks.statics);
-  emit_place_check(binding, checks.places);
-}
-
-// The arms of one variant, from its bindings' demands.
-void emit_variant_arms(const Analysis& analysis, const VariantView& variant, Arms& arms) {
-  VariantChecks checks(arms.self_arms.arena());
-  for (const Binding& binding : variant.bindings) emit_checks(analysis, binding, checks);
-  TokenBuilder pattern(arms.self_arms.arena());
-  append_pattern(variant, pattern);
-  emit_arm(pattern.tokens(), checks.plomeable.tokens(), arms.self_arms);
-  emit_arm(pattern.tokens(), checks.statics.tokens(), arms.output_arms);
-  emit_arm(pattern.tokens(), checks.places.tokens(), arms.place_arms);
-}
-
-// `#[allow(dead_code)] fn {name}<{LT}: {LT}, T: {bound},>(_: *const &{LT} T) {}`: the
-// parameter is `_`, so that no constant of the user's can stand where its name would be.
-template <class Bound>
-void emit_requirement(const Analysis& analysis, Str name, Bound&& bound, TokenBuilder& out) {
-  out.punct("#");
-  out.group(Delimiter::Bracket, [&] {
-    out.ident("allow");
-    out.group(Delimiter::Paren, [&] { out.ident("dead_code"); });
-  });
-  out.ident("fn");
-  out.ident(name);
-  out.punct("<");
-  out.lifetime(analysis.lt);
-  out.punct(":");
-  out.lifetime(analysis.lt);
-  out.punct(",");
-  out.ident("T");
-  out.punct(":");
-  bound();
-  out.punct(",");
-  out.punct(">");
-  out.group(Delimiter::Paren, [&] {
-    out.ident("_");
-    out.punct(":");
-    out.punct("*");
-    out.ident("const");
-    out.punct("&");
-    out.lifetime(analysis.lt);
-    out.ident("T");
-  });
-  out.empty_group(Delimiter::Brace);
-}
-
-// The requirement with `T: plome::Plomeable<{LT}, Output = O>, O`.
-void emit_require_plomeable(const Analysis& analysis, TokenBuilder& out) {
-  emit_requirement(analysis, kRequirePlomeable, [&] {
-    out.ident("plome");
-    out.punct("::");
-    out.ident("Plomeable");
-    out.punct("<");
-    out.lifetime(analysis.lt);
-    out.punct(",");
-    out.ident("Output");
-    out.punct("=");
-    out.ident("O");
-    out.punct(">");
-    out.punct(",");
-    out.ident("O");
-  }, out);
-}
-
-// The requirement with `T: 'static`.
-void emit_require_static(const Analysis& analysis, TokenBuilder& out) {
-  emit_requirement(analysis, kRequireStatic, [&] { out.lifetime(static_lt()); }, out);
-}
-
-// `fn __plome_derive_any<X>() -> X { loop {} }`: a value of any type, for code that never runs.
-// A `loop {}` written in `transform` itself would make the code after it dead, and the borrow
-// checker does not look at dead code. It is called only for references, which are inhabited;
-// for a field's type it is passed as a function, never called.
-void emit_any(TokenBuilder& out) {
-  out.ident("fn");
-  out.ident("__plome_derive_any");
-  out.punct("<");
-  out.ident("X");
-  out.punct(">");
-  out.empty_group(Delimiter::Paren);
-  out.punct("->");
-  out.ident("X");
-  out.group(Delimiter::Brace, [&] {
-    out.ident("loop");
-    out.empty_group(Delimiter::Brace);
-  });
-}
-
-// `#[allow(dead_code)] fn __plome_derive_place<X>(_: &mut X, _: fn() -> X) {}`
-void emit_place(TokenBuilder& out) {
-  out.punct("#");
-  out.group(Delimiter::Bracket, [&] {
-    out.ident("allow");
-    out.group(Delimiter::Paren, [&] { out.ident("dead_code"); });
-  });
-  out.ident("fn");
-  out.ident("__plome_derive_place");
-  out.punct("<");
-  out.ident("X");
-  out.punct(">");
-  out.group(Delimiter::Paren, [&] {
-    out.ident("_");
-    out.punct(":");
-    out.punct("&");
-    out.ident("mut");
-    out.ident("X");
-    out.punct(",");
-    out.ident("_");
-    out.punct(":");
-    out.ident("fn");
-    out.empty_group(Delimiter::Paren);
-    out.punct("->");
-    out.ident("X");
-  });
-  out.empty_group(Delimiter::Brace);
-}
-
-// `::core::mem::transmute::<{from}, {to}>({arg})`
-template <class From, class To>
-void emit_transmute(From&& from, To&& to, Str arg, TokenBuilder& out) {
+// The body of `transform`: the never-run checks, then the transmutation. `self_output` is
+// `Self::Output` as emit_self_output writes it.
+void emit_manual_transform(const Analysis& analysis, const Vec<Token>& self_output, TokenBuilder& out) {
+  out.write(
+      "{ if false {"
+      // The requirements' parameter is `_`, so that no constant of the user's can stand where
+      // its name would be.
+      " #[allow(dead_code)]"
+      " fn __plome_derive_require_plomeable<$0: $0, T: plome::Plomeable<$0, Output = O> , O, >(_: *const &$0 T) {}"
+      " match self {",
+      {analysis.lt});
+  emit_arms(analysis, emit_plomeable_check, out);
+  out.write(
+      "}"
+      // A value of any type, for code that never runs. A `loop {}` written in `transform` itself
+      // would make the code after it dead, and the borrow checker does not look at dead code. It
+      // is called only for references, which are inhabited; for a field's type it is passed as a
+      // function, never called.
+      " fn __plome_derive_any<X>() -> X { loop {} }"
+      " #[allow(dead_code)] fn __plome_derive_require_static<$0: $0, T: 'static, >(_: *const &$0 T) {}"
+      " match __plome_derive_any:: < &$0 $1>() {",
+      {analysis.lt, self_output});
+  emit_arms(analysis, emit_static_check, out);
+  out.write(
+      "} #[allow(dead_code)] fn __plome_derive_place<X>(_: &mut X, _: fn() -> X) {}"
+      " match __plome_derive_any:: < &mut $0>() {",
+      {self_output});
+  emit_arms(analysis, emit_place_check, out);
+  out.write("} } unsafe {");
   emit_transmute_path(out);
-  out.punct("::");
-  out.punct("<");
-  from();
-  out.punct(",");
-  to();
-  out.punct(">");
-  out.group(Delimiter::Paren, [&] { out.ident(arg); });
+  out.write(":: < &$0 Self, &$0 $1>(self) } }", {analysis.lt, self_output});
 }
 
-void emit_manual_transform(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
-  out.ident("if");
-  out.ident("false");
-  out.group(Delimiter::Brace, [&] {
-    emit_require_plomeable(analysis, out);
-    out.ident("match");
-    out.ident("self");
-    out.group(Delimiter::Brace, [&] { out.append_trees(arms.self_arms.tokens()); });
-    emit_any(out);
-    emit_require_static(analysis, out);
-    emit_match_any_output(
-      analysis,
-        [&] {
-          out.punct("&");
-          out.lifetime(analysis.lt);
-        },
-        out);
-    out.group(Delimiter::Brace, [&] { out.append_trees(arms.output_arms.tokens()); });
-    emit_place(out);
-    emit_match_any_output(
-        analysis,
-        [&] {
-          out.punct("&");
-          out.ident("mut");
-        },
-        out);
-    out.group(Delimiter::Brace, [&] { out.append_trees(arms.place_arms.tokens()); });
-  });
+void emit_manual_body(const Analysis& analysis, TokenBuilder& out) {
+  TokenBuilder self_output(out.arena());
+  emit_self_output(analysis, self_output);
 
-  out.ident("unsafe");
-  out.group(Delimiter::Brace, [&] {
-    emit_transmute(
-        [&] {
-          out.punct("&");
-          out.lifetime(analysis.lt);
-          out.ident("Self");
-        },
-        [&] {
-          out.punct("&");
-          out.lifetime(analysis.lt);
-          emit_self_output(analysis, out);
-        },
-        "self", out);
-  });
-}
-
-void emit_manual_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
   emit_output_type_with_lt(analysis, out);
-
   emit_transform_signature_with_lt(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_manual_transform(analysis, arms, out); });
+  emit_manual_transform(analysis, self_output.tokens(), out);
 
   emit_transform_owned_signature(analysis, out);
-  out.group(Delimiter::Brace, [&] {
-    out.ident("unsafe");
-    out.group(Delimiter::Brace, [&] {
-      emit_transmute([&] { out.ident("Self"); }, [&] { emit_self_output(analysis, out); }, "self", out);
-    });
-  });
+  out.write("{ unsafe {");
+  emit_transmute_path(out);
+  out.write(":: <Self, $0>(self) } }", {self_output.tokens()});
 
   emit_make_signature_from(analysis, out);
-  out.group(Delimiter::Brace, [&] {
-    out.ident("unsafe");
-    out.group(Delimiter::Brace, [&] { emit_transmute_from_output(analysis, out); });
-  });
+  out.write("{ unsafe {");
+  emit_transmute_from_output(analysis, out);
+  out.write("} }");
 
   emit_transform_mut_signature(analysis, out);
   emit_transform_mut_cast_body(analysis, out);
@@ -350,17 +157,15 @@ void emit_manual_body(const Analysis& analysis, const Arms& arms, TokenBuilder& 
 }  // namespace
 
 void emit_manual(const Analysis& analysis, TokenBuilder& out) {
-  Arms arms(out.arena());
-  for (const VariantView& variant : analysis.structure.variants) emit_variant_arms(analysis, variant, arms);
   emit_lifetime_impl_head(analysis, out);
   for (const VariantView& variant : analysis.structure.variants) {
     for (const Binding& binding : variant.bindings) {
-      if (!binding.facts.predicate) continue;
-      out.append(*binding.facts.predicate);
-      out.punct(",");
+      if (binding.facts.predicate) out.write("$0,", {*binding.facts.predicate});
     }
   }
-  out.group(Delimiter::Brace, [&] { emit_manual_body(analysis, arms, out); });
+  out.write("{");
+  emit_manual_body(analysis, out);
+  out.write("}");
 }
 
 }  // namespace plome

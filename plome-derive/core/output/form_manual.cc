@@ -23,12 +23,15 @@
 //     type Output = {NAME}<{LT}, {TYPE_PARAM_NAMES}>;
 //     #[inline] fn transform(&{LT} self) -> &{LT} Self::Output {
 //       if false {
-//         <require_plomeable> match self { {SELF_ARMS} }
-//         <any> <require_static> match __plome_derive_any::<&{LT} Self::Output>() { {OUTPUT_ARMS} }
-//         <place> match __plome_derive_any::<&mut Self::Output>() {
-//           {PAT} => { __plome_derive_place(__binding_N, __plome_derive_any::<{place type}>); ... }
-//           ...one arm per variant
-//         }
+//         #[allow(dead_code)]
+//         fn __plome_derive_require_plomeable<{LT}: {LT}, T: plome::Plomeable<{LT}, Output = O>, O,>(
+//           _: *const &{LT} T) {}
+//         match self { {SELF_ARMS} }
+//         fn __plome_derive_any<X>() -> X { loop {} }
+//         #[allow(dead_code)] fn __plome_derive_require_static<{LT}: {LT}, T: 'static,>(_: *const &{LT} T) {}
+//         match __plome_derive_any::<&{LT} Self::Output>() { {OUTPUT_ARMS} }
+//         #[allow(dead_code)] fn __plome_derive_place<X>(_: &mut X, _: fn() -> X) {}
+//         match __plome_derive_any::<&mut Self::Output>() { {PLACE_ARMS} }
 //       }
 //       unsafe { ::core::mem::transmute::<&{LT} Self, &{LT} Self::Output>(self) }
 //     }
@@ -42,6 +45,14 @@
 //     where F: 'static + for<{LT2}> ::core::ops::FnOnce(&{LT2} mut Self::Output)
 //     { f(unsafe { &mut *(self as *mut Self as *mut Self::Output) }) }
 //   }
+//
+// Each match has one arm per variant, `{PAT} => { .. }`, that holds a statement per binding:
+//   {SELF_ARMS}, for a Plomeable demand:
+//     __plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});
+//   {OUTPUT_ARMS}, for a `'static` demand:
+//     __plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});
+//   {PLACE_ARMS}, for every binding: __plome_derive_place({BINDING}, __plome_derive_any::<{place type}>);
+// {FIELD_PREDICATES} are the demands of the fields that name type parameters, each followed by `,`.
 //
 // The templates below space punctuation apart where the tokens are apart (`:: <`, `> ,`).
 #include "forms.h"
@@ -69,8 +80,7 @@ void emit_arms(const Analysis& analysis, CheckWriter write_checks, TokenBuilder&
 // Each check below is located at the field's type, its arguments too, so that the compiler
 // reports the call there.
 
-// A Plomeable demand:
-// `__plome_derive_require_plomeable::<{LT}, {FIELD_TYPE_STATIC}, {FIELD_TYPE_LT}>(&raw const {BINDING});`
+// The statement of a Plomeable demand, for the self arm.
 void emit_plomeable_check(const Analysis& analysis, const Binding& binding, TokenBuilder& out) {
   const FieldFacts& facts = binding.facts;
   if (facts.demand != DemandKind::Plomeable) return;
@@ -79,7 +89,7 @@ void emit_plomeable_check(const Analysis& analysis, const Binding& binding, Toke
   out.write(";");
 }
 
-// A `'static` demand: `__plome_derive_require_static::<{LT}, {FIELD_TYPE_STATIC}>(&raw const {BINDING});`
+// The statement of a `'static` demand, for the output arm.
 void emit_static_check(const Analysis& analysis, const Binding& binding, TokenBuilder& out) {
   const FieldFacts& facts = binding.facts;
   if (facts.demand != DemandKind::Static) return;
@@ -88,10 +98,10 @@ void emit_static_check(const Analysis& analysis, const Binding& binding, TokenBu
   out.write(";");
 }
 
-// `__plome_derive_place({BINDING}, __plome_derive_any::<{place type}>);` The binding refers by
-// `&mut` to the real field of `Output`, which fixes the helper's type to that field's exactly;
-// the function item then coerces to a function returning it exactly when the place type is a
-// subtype of the field's type.
+// The place check of every binding, for the place arm. The binding refers by `&mut` to the real
+// field of `Output`, which fixes the helper's type to that field's exactly; the function item
+// then coerces to a function returning it exactly when the place type is a subtype of the
+// field's type.
 void emit_place_check(const Analysis&, const Binding& binding, TokenBuilder& out) {
   const FieldFacts& facts = binding.facts;
   out.write("__plome_derive_place($0, __plome_derive_any:: <$1>)", {binding.name, *facts.place_type()},

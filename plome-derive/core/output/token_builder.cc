@@ -100,9 +100,10 @@ void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span)
 void TokenBuilder::ident(Str text, Span span) { tokens_.push_back(make(TokenKind::Ident, text, span)); }
 
 void TokenBuilder::punct(Str chars, Span span) {
-  for (size_t i = 0; i < chars.size(); ++i) {
-    Token t = make(TokenKind::Punct, chars.substr(i, 1), span);
-    t.spacing = i + 1 < chars.size() ? Spacing::Joint : Spacing::Alone;
+  const char* end = chars.end();
+  for (const char* c = chars.begin(); c < end; ++c) {
+    Token t = make(TokenKind::Punct, Str(c, 1), span);
+    t.spacing = c + 1 < end ? Spacing::Joint : Spacing::Alone;
     tokens_.push_back(t);
   }
 }

@@ -28,49 +28,35 @@ const char* escape_of(char c) {
   }
 }
 
-// What a template's character starts or continues.
-enum class CharClass : uint8_t {
-  Other, Space, OpenParen, OpenBracket, OpenBrace, Close, Hole, Lifetime, Word, Punct
-};
+bool is_word_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
-// The class of every character, so that the interpreter, which runs unoptimised in every build,
-// looks each character up once instead of testing it against each class in turn.
-struct CharClasses {
-  CharClass of[256] = {};
-
-  constexpr CharClasses() {
-    set(" \n", CharClass::Space);
-    set("(", CharClass::OpenParen);
-    set("[", CharClass::OpenBracket);
-    set("{", CharClass::OpenBrace);
-    set(")]}", CharClass::Close);
-    set("$", CharClass::Hole);
-    set("'", CharClass::Lifetime);
-    set("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", CharClass::Word);
-    set("!#%&*+,-./:;<=>?@^|~", CharClass::Punct);
+bool is_punct_char(char c) {
+  switch (c) {
+    case '!': case '#': case '%': case '&': case '*': case '+': case ',': case '-': case '.':
+    case '/': case ':': case ';': case '<': case '=': case '>': case '?': case '@': case '^':
+    case '|': case '~':
+      return true;
+    default:
+      return false;
   }
-  constexpr void set(const char* chars, CharClass c) {
-    for (; *chars; ++chars) of[static_cast<uint8_t>(*chars)] = c;
-  }
-};
-
-constexpr CharClasses kCharClasses;
+}
 
 }  // namespace
 
 void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span) {
-  const CharClass* classes = kCharClasses.of;
   const char* at = text.begin();
   const char* end = text.end();
   while (at < end) {
     const char* start = at;
-    switch (classes[static_cast<uint8_t>(*at++)]) {
-      case CharClass::Space: continue;
-      case CharClass::OpenParen: open(Delimiter::Paren, span); continue;
-      case CharClass::OpenBracket: open(Delimiter::Bracket, span); continue;
-      case CharClass::OpenBrace: open(Delimiter::Brace, span); continue;
-      case CharClass::Close: close(); continue;
-      case CharClass::Hole: {
+    switch (*at++) {
+      case ' ': case '\n': continue;
+      case '(': open(Delimiter::Paren, span); continue;
+      case '[': open(Delimiter::Bracket, span); continue;
+      case '{': open(Delimiter::Brace, span); continue;
+      case ')': case ']': case '}': close(); continue;
+      case '$': {
         const Hole& hole = holes.begin()[*at++ - '0'];
         switch (hole.kind_) {
           case Hole::Kind::Ident: ident(hole.text_, span); break;
@@ -80,19 +66,19 @@ void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span)
         }
         continue;
       }
-      case CharClass::Lifetime:
-        while (at < end && classes[static_cast<uint8_t>(*at)] == CharClass::Word) ++at;
+      case '\'':
+        while (at < end && is_word_char(*at)) ++at;
         lifetime(Str(start, at - start), span);
         continue;
-      case CharClass::Word:
-        while (at < end && classes[static_cast<uint8_t>(*at)] == CharClass::Word) ++at;
-        ident(Str(start, at - start), span);
-        continue;
-      case CharClass::Punct:
-      case CharClass::Other:
-        while (at < end && classes[static_cast<uint8_t>(*at)] == CharClass::Punct) ++at;
-        punct(Str(start, at - start), span);
-        continue;
+      default:
+        break;
+    }
+    if (is_word_char(*start)) {
+      while (at < end && is_word_char(*at)) ++at;
+      ident(Str(start, at - start), span);
+    } else {
+      while (at < end && is_punct_char(*at)) ++at;
+      punct(Str(start, at - start), span);
     }
   }
 }
@@ -100,10 +86,9 @@ void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span)
 void TokenBuilder::ident(Str text, Span span) { tokens_.push_back(make(TokenKind::Ident, text, span)); }
 
 void TokenBuilder::punct(Str chars, Span span) {
-  const char* end = chars.end();
-  for (const char* c = chars.begin(); c < end; ++c) {
-    Token t = make(TokenKind::Punct, Str(c, 1), span);
-    t.spacing = c + 1 < end ? Spacing::Joint : Spacing::Alone;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    Token t = make(TokenKind::Punct, chars.substr(i, 1), span);
+    t.spacing = i + 1 < chars.size() ? Spacing::Joint : Spacing::Alone;
     tokens_.push_back(t);
   }
 }

@@ -20,4 +20,6 @@
 #include "../core/analysis/predicates.cc"
 #include "../core/analysis/structure.cc"
 #include "../core/syntax/syntax_view.cc"
+#include "../core/base/text_hash.cc"
+#include "../core/syntax/token.cc"
 #include "../core/syntax/walk.cc"

@@ -1,5 +1,7 @@
 #include "str.h"
 
+#include <string.h>
+
 namespace plome {
 
 Str Str::substr(size_t pos, size_t n) const {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <stddef.h>
-#include <string.h>
 
 namespace plome {
 

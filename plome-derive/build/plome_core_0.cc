@@ -1,4 +1,8 @@
 // Half of the core, for builds with two jobs: build.rs compiles the two halves side by side.
+// The halves split by layer, so that neither compiles headers only the other reads: this one
+// the base, the token model and tree, the grammar and the C boundary (the only C library
+// headers beyond the basic types); the other the analysis and the output forms, with the views
+// and keywords for the balance of their sizes.
 #if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
 #error "plome-derive needs C++17"
 #endif

@@ -1,4 +1,7 @@
 // Half of the core, for builds with two jobs: build.rs compiles the two halves side by side.
+// The halves split by layer, so that neither compiles headers only the other reads: this one
+// the analysis and the output forms, with the views and keywords for the balance of their
+// sizes; the other the base, the token model and tree, the grammar and the C boundary.
 #if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
 #error "plome-derive needs C++17"
 #endif

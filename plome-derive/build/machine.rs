@@ -6,8 +6,7 @@
 
 use crate::toolchain::Toolchain;
 use crate::{cat, fail};
-use std::fs::File;
-use std::io::Read;
+use std::fs;
 
 /// Each architecture's number in ELF's `e_machine`, COFF's `Machine` and Mach-O's `cputype`
 /// (0 where the format has none).
@@ -35,18 +34,22 @@ struct Header {
 
 /// Fails the build when `object` was made for another machine than the one built for. An
 /// object in a form this does not read (LLVM bitcode from `-flto`, a universal Mach-O) is
-/// left for the linker to judge.
-pub fn check(tools: &Toolchain, object: &str) {
-    let mut header = [0u8; 24];
-    let mut read = 0;
-    if let Ok(mut file) = File::open(object) {
-        if let Ok(n) = file.read(&mut header) {
-            read = n;
-        }
-    }
-    let Some(made) = parse(&header[..read]) else {
-        return;
+/// left for the linker to judge. Returns the name GNU's binary tools give the generic form of
+/// the object's format when it is ELF (`elf64-little`), else empty.
+pub fn check(tools: &Toolchain, object: &str) -> &'static str {
+    // The whole object is read (a few hundred kilobytes): an open `File` would bring its drop
+    // code into the script's compile.
+    let Ok(contents) = fs::read(object) else {
+        return "";
     };
+    let Some(made) = parse(&contents) else {
+        return "";
+    };
+    let mut elf = "";
+    if made.format == "ELF" {
+        let order = if made.big_endian { "-big" } else { "-little" };
+        elf = cat(&["elf", made.bits, order]);
+    }
     let platform = &tools.platform;
     let format_wanted = match platform.os {
         "windows" | "uefi" => "COFF",
@@ -64,14 +67,14 @@ pub fn check(tools: &Toolchain, object: &str) {
         }
     }
     let Some(wanted) = wanted else {
-        return;
+        return elf;
     };
     if made.format == format_wanted
         && made.machine == wanted
         && (made.bits.is_empty() || made.bits == platform.pointer_width)
         && made.big_endian == platform.big_endian
     {
-        return;
+        return elf;
     }
     let name = match name {
         Some(name) => name,

@@ -386,13 +386,22 @@ impl Toolchain {
         }
     }
 
-    /// The arguments that bundle the objects into `archive`, written afresh.
-    pub fn archive(&self, archive: &'static str, objects: &[&'static str]) -> Vec<&'static str> {
+    /// The arguments that bundle the objects into `archive`, written afresh; for an `ar`, with
+    /// `--target=<elf>` first when `elf` names the objects' ELF format.
+    pub fn archive(
+        &self,
+        archive: &'static str,
+        objects: &[&'static str],
+        elf: &str,
+    ) -> Vec<&'static str> {
         let name = self.archiver.program_name();
         let mut args = Vec::new();
         if name == "lib" || name.starts_with("llvm-lib") {
             args.extend_from_slice(&["/nologo", cat(&["/OUT:", archive])]);
         } else {
+            if !elf.is_empty() {
+                args.push(cat(&["--target=", elf]));
+            }
             args.extend_from_slice(&["crs", archive]);
         }
         args.extend_from_slice(objects);

@@ -51,7 +51,7 @@ declare -A types_of types_in
 for index in "${!layers[@]}"; do
   for path in "$core/${layers[$index]}"/*.h; do
     [ -e "$path" ] || continue
-    names=$(code_of "$path" | sed -nE 's/^(class|struct|enum class|enum) ([A-Za-z_][A-Za-z0-9_]*)[^;]*$/\2/p')
+    names=$(code_of "$path" | sed -nE 's/^(class|struct|enum class|enum) ([A-Za-z_][A-Za-z0-9_]*)[^;]*$/\2/p' | tr '\n' ' ')
     types_of[$index]+=" $names"
     types_in[$(basename "$path")]=" $names "
   done

@@ -28,7 +28,60 @@ const char* escape_of(char c) {
   }
 }
 
+bool is_word_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool is_punct_char(char c) {
+  switch (c) {
+    case '!': case '#': case '%': case '&': case '*': case '+': case ',': case '-': case '.':
+    case '/': case ':': case ';': case '<': case '=': case '>': case '?': case '@': case '^':
+    case '|': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span) {
+  const char* at = text.begin();
+  const char* end = text.end();
+  while (at < end) {
+    const char* start = at;
+    switch (*at++) {
+      case ' ': case '\n': continue;
+      case '(': open(Delimiter::Paren, span); continue;
+      case '[': open(Delimiter::Bracket, span); continue;
+      case '{': open(Delimiter::Brace, span); continue;
+      case ')': case ']': case '}': close(); continue;
+      case '$': {
+        const Hole& hole = holes.begin()[*at++ - '0'];
+        switch (hole.kind_) {
+          case Hole::Kind::Ident: ident(hole.text_, span); break;
+          case Hole::Kind::Lifetime: lifetime(hole.text_, span); break;
+          case Hole::Kind::Node: append(*hole.node_); break;
+          case Hole::Kind::Trees: append_trees(*hole.trees_); break;
+        }
+        continue;
+      }
+      case '\'':
+        while (at < end && is_word_char(*at)) ++at;
+        lifetime(Str(start, at - start), span);
+        continue;
+      default:
+        break;
+    }
+    if (is_word_char(*start)) {
+      while (at < end && is_word_char(*at)) ++at;
+      ident(Str(start, at - start), span);
+    } else {
+      while (at < end && is_punct_char(*at)) ++at;
+      punct(Str(start, at - start), span);
+    }
+  }
+}
 
 void TokenBuilder::ident(Str text, Span span) { tokens_.push_back(make(TokenKind::Ident, text, span)); }
 

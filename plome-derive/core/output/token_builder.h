@@ -1,7 +1,9 @@
-// The token builder: the runtime that output templates are written in. A template is a run of
-// these calls whose nesting is that of the Rust it emits: `group` writes a delimited group
-// around what its body writes, so that every group is closed by construction.
+// The token builder: the runtime that output templates are written in. A template is Rust text
+// with holes, written by `write`; what a form decides (a loop over fields, a choice) lies
+// between its templates.
 #pragma once
+
+#include <initializer_list>
 
 #include "arena.h"
 #include "str.h"
@@ -11,6 +13,27 @@
 #include "vec.h"
 
 namespace plome {
+
+class TokenBuilder;
+
+// What stands in a template's hole `$N`: an identifier, a lifetime, a node's tokens as written
+// or finished token trees.
+class Hole {
+ public:
+  Hole(const char* ident) : kind_(Kind::Ident), text_(ident) {}
+  Hole(Str ident) : kind_(Kind::Ident), text_(ident) {}
+  Hole(LifetimeText lt) : kind_(Kind::Lifetime), text_(lt.text) {}
+  Hole(const Node& node) : kind_(Kind::Node), node_(&node) {}
+  Hole(const Vec<Token>& trees) : kind_(Kind::Trees), trees_(&trees) {}
+
+ private:
+  friend class TokenBuilder;
+  enum class Kind : uint8_t { Ident, Lifetime, Node, Trees };
+  Kind kind_;
+  Str text_;
+  const Node* node_ = nullptr;
+  const Vec<Token>* trees_ = nullptr;
+};
 
 class TokenBuilder {
  public:
@@ -22,6 +45,14 @@ class TokenBuilder {
   // Room for n tokens, so that a builder that will write a whole impl grows without copies.
   void reserve(size_t n) { tokens_.reserve(n); }
 
+  // The tokens of `text`, Rust as the compiler tokenizes it, each with `span`: identifiers and
+  // keywords, lifetimes, groups `( )` `[ ]` `{ }`, and punctuation, where characters written
+  // together are joint (`::`, `->`) and each run's last character is alone, so `:: <` writes
+  // `:` joint, `:` and `<` alone. `$0` to `$9` write the holes. A group may be opened by one
+  // template and closed by a later one, around tokens written between them. The text must
+  // outlive the builder (a string literal).
+  void write(Str text, std::initializer_list<Hole> holes = {}, Span span = kCallSite);
+  void write(Str text, Span span) { write(text, {}, span); }
   // A new identifier. The text must outlive the builder (a string literal or arena text).
   void ident(Str text, Span span = kCallSite);
   // Punctuation of one or more characters: each joint with the next, the last one alone.

@@ -133,7 +133,7 @@ pub fn cat(parts: &[&str]) -> &'static str {
 
 /// The text a value displays, made the one way for every kind of value (`to_string` would be
 /// compiled again for each).
-fn display(value: &dyn Display) -> &'static str {
+pub fn display(value: &dyn Display) -> &'static str {
     let mut text = String::new();
     let _ = fmt::Write::write_fmt(&mut text, format_args!("{value}"));
     text.leak()

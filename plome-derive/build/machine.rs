@@ -5,7 +5,7 @@
 //! the user would see only "can't find crate for `plome_derive`".
 
 use crate::toolchain::Toolchain;
-use crate::{cat, fail};
+use crate::{cat, display, fail};
 use std::fs;
 
 /// Each architecture's number in ELF's `e_machine`, COFF's `Machine` and Mach-O's `cputype`
@@ -85,20 +85,9 @@ pub fn check(tools: &Toolchain, object: &str) -> &'static str {
     fail(tools.wrong_machine(made));
 }
 
-/// `machine 0x3e`, written out so that the compiler does not make the formatting machinery.
+/// `machine 0x3e`, through the formatting that the script's other values take already.
 fn hex(number: u32) -> &'static str {
-    let mut text = String::from("machine 0x");
-    let mut shift = 28;
-    loop {
-        let digit = (number >> shift & 0xf) as usize;
-        if digit != 0 || text.len() > 10 || shift == 0 {
-            text.push_str(&"0123456789abcdef"[digit..digit + 1]);
-        }
-        if shift == 0 {
-            return text.leak();
-        }
-        shift -= 4;
-    }
+    cat(&["machine ", display(&format_args!("{number:#x}"))])
 }
 
 /// An architecture's number in `format`.

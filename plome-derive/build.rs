@@ -25,7 +25,9 @@ mod msvc {
 mod toolchain;
 
 use std::env;
+use std::fmt::{self, Display};
 use std::io::ErrorKind;
+use std::mem::ManuallyDrop;
 use std::process::{self, Child, Command, Output, Stdio};
 use toolchain::{Tool, Toolchain};
 
@@ -84,22 +86,38 @@ fn main() {
             "` failed",
         ]));
     }
-    machine::check(&tools, objects[0]);
+    let elf = machine::check(&tools, objects[0]);
 
-    // A stale archive could keep objects that are gone, so it is written afresh.
+    // GNU ar told the objects' format skips trying every format it knows on them, which loads
+    // each linker plugin installed: LLVM's alone costs ten times the archive itself. An
+    // archiver that does not take the option fails, and the archive is written without it.
     let archive = cat(&[out_dir, "/", tools.archive_name()]);
-    let _ = std::fs::remove_file(archive);
-    let Some(child) = spawn(&tools.archiver, &tools.archive(archive, &objects)) else {
-        fail(tools.missing_archiver())
-    };
-    if let Some(errors) = finish(child) {
-        complain(errors);
-        let archiver = tools.archiver.describe();
-        fail(cat(&["writing ", archive, " with `", archiver, "` failed"]));
+    if elf.is_empty() || write_archive(&tools, archive, &objects, elf).is_some() {
+        if let Some(errors) = write_archive(&tools, archive, &objects, "") {
+            complain(errors);
+            let archiver = tools.archiver.describe();
+            fail(cat(&["writing ", archive, " with `", archiver, "` failed"]));
+        }
     }
 
     say(cat(&["cargo:rustc-link-search=native=", out_dir]));
     say("cargo:rustc-link-lib=static=plome_core");
+}
+
+/// Bundles the objects into `archive`, naming their format for GNU ar when `elf` is not empty
+/// (`Toolchain::archive`); the archiver's errors when it fails. A stale archive could keep
+/// objects that are gone, so it is written afresh.
+fn write_archive(
+    tools: &Toolchain,
+    archive: &'static str,
+    objects: &[&'static str],
+    elf: &str,
+) -> Option<&'static str> {
+    let _ = std::fs::remove_file(archive);
+    let Some(child) = spawn(&tools.archiver, &tools.archive(archive, objects, elf)) else {
+        fail(tools.missing_archiver())
+    };
+    finish(child)
 }
 
 /// The texts one after the other: the script's one way of making a text. The script runs once
@@ -110,6 +128,14 @@ pub fn cat(parts: &[&str]) -> &'static str {
     for part in parts {
         text.push_str(part);
     }
+    text.leak()
+}
+
+/// The text a value displays, made the one way for every kind of value (`to_string` would be
+/// compiled again for each).
+pub fn display(value: &dyn Display) -> &'static str {
+    let mut text = String::new();
+    let _ = fmt::Write::write_fmt(&mut text, format_args!("{value}"));
     text.leak()
 }
 
@@ -189,9 +215,12 @@ fn is_blank(text: &str) -> bool {
 }
 
 /// The started tool with `args` after its own, or `None` when the program does not exist.
-/// Every tool the script runs starts here.
-fn spawn(tool: &Tool, args: &[&str]) -> Option<Child> {
-    let mut command = Command::new(tool.program);
+/// Every tool the script runs starts here. Neither the command nor the child is ever dropped
+/// (the child is consumed by `wait`): the script exits soon after, and their drop code (the
+/// command's environment map, the checks of each pipe's descriptor) would otherwise be compiled
+/// for every user, a tenth of the script's compile.
+fn spawn(tool: &Tool, args: &[&str]) -> Option<ManuallyDrop<Child>> {
+    let mut command = ManuallyDrop::new(Command::new(tool.program));
     command.args(&tool.args[..]).args(args);
     if !tool.include.is_empty() {
         command.env("INCLUDE", tool.include).env("PATH", tool.path);
@@ -201,33 +230,33 @@ fn spawn(tool: &Tool, args: &[&str]) -> Option<Child> {
         .stdout(Stdio::piped())
         .stderr(Stdio::piped());
     match command.spawn() {
-        Ok(child) => Some(child),
+        Ok(child) => Some(ManuallyDrop::new(child)),
         Err(e) if e.kind() == ErrorKind::NotFound => None,
         Err(e) => fail(cat(&[
             "cannot start `",
             tool.describe(),
             "`: ",
-            &e.to_string(),
+            display(&e),
         ])),
     }
 }
 
-fn wait(child: Child) -> Output {
-    match child.wait_with_output() {
+fn wait(child: ManuallyDrop<Child>) -> Output {
+    match ManuallyDrop::into_inner(child).wait_with_output() {
         Ok(output) => output,
-        Err(e) => fail(cat(&["waiting for the C++ build: ", &e.to_string()])),
+        Err(e) => fail(cat(&["waiting for the C++ build: ", display(&e)])),
     }
 }
 
 /// Waits for one tool run: its diagnostics become cargo warnings on success and are returned
 /// on failure (cl writes its errors to standard output, and the name of each file it compiles).
-fn finish(child: Child) -> Option<&'static str> {
+fn finish(child: ManuallyDrop<Child>) -> Option<&'static str> {
     let output = wait(child);
     let stderr = String::from_utf8_lossy(&output.stderr);
     if !output.status.success() {
         let stdout = String::from_utf8_lossy(&output.stdout);
-        let status = output.status.to_string();
-        return Some(cat(&[&stdout, &stderr, "(", &status, ")\n"]));
+        let status = display(&output.status);
+        return Some(cat(&[&stdout, &stderr, "(", status, ")\n"]));
     }
     let mut at = 0;
     while let Some(line) = next_line(&stderr, &mut at) {

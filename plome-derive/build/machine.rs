@@ -5,9 +5,8 @@
 //! the user would see only "can't find crate for `plome_derive`".
 
 use crate::toolchain::Toolchain;
-use crate::{cat, fail};
-use std::fs::File;
-use std::io::Read;
+use crate::{cat, display, fail};
+use std::fs;
 
 /// Each architecture's number in ELF's `e_machine`, COFF's `Machine` and Mach-O's `cputype`
 /// (0 where the format has none).
@@ -35,18 +34,22 @@ struct Header {
 
 /// Fails the build when `object` was made for another machine than the one built for. An
 /// object in a form this does not read (LLVM bitcode from `-flto`, a universal Mach-O) is
-/// left for the linker to judge.
-pub fn check(tools: &Toolchain, object: &str) {
-    let mut header = [0u8; 24];
-    let mut read = 0;
-    if let Ok(mut file) = File::open(object) {
-        if let Ok(n) = file.read(&mut header) {
-            read = n;
-        }
-    }
-    let Some(made) = parse(&header[..read]) else {
-        return;
+/// left for the linker to judge. Returns the name GNU's binary tools give the generic form of
+/// the object's format when it is ELF (`elf64-little`), else empty.
+pub fn check(tools: &Toolchain, object: &str) -> &'static str {
+    // The whole object is read (a few hundred kilobytes): an open `File` would bring its drop
+    // code into the script's compile.
+    let Ok(contents) = fs::read(object) else {
+        return "";
     };
+    let Some(made) = parse(&contents) else {
+        return "";
+    };
+    let mut elf = "";
+    if made.format == "ELF" {
+        let order = if made.big_endian { "-big" } else { "-little" };
+        elf = cat(&["elf", made.bits, order]);
+    }
     let platform = &tools.platform;
     let format_wanted = match platform.os {
         "windows" | "uefi" => "COFF",
@@ -64,14 +67,14 @@ pub fn check(tools: &Toolchain, object: &str) {
         }
     }
     let Some(wanted) = wanted else {
-        return;
+        return elf;
     };
     if made.format == format_wanted
         && made.machine == wanted
         && (made.bits.is_empty() || made.bits == platform.pointer_width)
         && made.big_endian == platform.big_endian
     {
-        return;
+        return elf;
     }
     let name = match name {
         Some(name) => name,
@@ -82,20 +85,9 @@ pub fn check(tools: &Toolchain, object: &str) {
     fail(tools.wrong_machine(made));
 }
 
-/// `machine 0x3e`, written out so that the compiler does not make the formatting machinery.
+/// `machine 0x3e`, through the formatting that the script's other values take already.
 fn hex(number: u32) -> &'static str {
-    let mut text = String::from("machine 0x");
-    let mut shift = 28;
-    loop {
-        let digit = (number >> shift & 0xf) as usize;
-        if digit != 0 || text.len() > 10 || shift == 0 {
-            text.push_str(&"0123456789abcdef"[digit..digit + 1]);
-        }
-        if shift == 0 {
-            return text.leak();
-        }
-        shift -= 4;
-    }
+    cat(&["machine ", display(&format_args!("{number:#x}"))])
 }
 
 /// An architecture's number in `format`.

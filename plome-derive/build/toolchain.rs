@@ -104,8 +104,9 @@ fn file_stem(path: &str) -> &'static str {
 pub type Found = (Tool, Option<Tool>);
 
 /// The kinds of compiler driver the core's flags are written for. Each takes only the flags
-/// it knows: the GCC-style drivers share a syntax but not their cost at a given level.
-#[derive(Clone, Copy)]
+/// it knows: the GCC-style drivers share a syntax but not their cost at a given level. (Not
+/// `Copy`: a derived trait makes the compiler check it against every implementation in std,
+/// 3% of the script's compile.)
 pub enum Family {
     Gcc,
     Clang,
@@ -114,7 +115,7 @@ pub enum Family {
 }
 
 impl Family {
-    pub fn is_msvc_style(self) -> bool {
+    pub fn is_msvc_style(&self) -> bool {
         matches!(self, Family::Msvc | Family::ClangCl)
     }
 
@@ -127,7 +128,7 @@ impl Family {
     /// apart, and the core's benchmark reads them. The cl drivers get `/Od`, their `-O0`:
     /// clang-cl is clang, whose compile the measurement found most costly to optimise, and cl
     /// (not measurable here) follows the same reasoning; cl's `/O1` would mean "small code".
-    fn optimisation(self) -> &'static str {
+    fn optimisation(&self) -> &'static str {
         match self {
             Family::Gcc => "-O0",
             Family::Clang => "-O0",
@@ -140,7 +141,7 @@ impl Family {
     /// them; its headers are told so) and RTTI. GCC and Clang get no warning flags: the
     /// project's own build compiles the core with `-Wall -Wextra -Werror`, a user could only
     /// be shown what a newer compiler finds, and the checks cost g++ 3.5% of the core's compile.
-    fn language(self) -> &'static [&'static str] {
+    fn language(&self) -> &'static [&'static str] {
         if self.is_msvc_style() {
             &[
                 "/nologo",
@@ -386,13 +387,22 @@ impl Toolchain {
         }
     }
 
-    /// The arguments that bundle the objects into `archive`, written afresh.
-    pub fn archive(&self, archive: &'static str, objects: &[&'static str]) -> Vec<&'static str> {
+    /// The arguments that bundle the objects into `archive`, written afresh; for an `ar`, with
+    /// `--target=<elf>` first when `elf` names the objects' ELF format.
+    pub fn archive(
+        &self,
+        archive: &'static str,
+        objects: &[&'static str],
+        elf: &str,
+    ) -> Vec<&'static str> {
         let name = self.archiver.program_name();
         let mut args = Vec::new();
         if name == "lib" || name.starts_with("llvm-lib") {
             args.extend_from_slice(&["/nologo", cat(&["/OUT:", archive])]);
         } else {
+            if !elf.is_empty() {
+                args.push(cat(&["--target=", elf]));
+            }
             args.extend_from_slice(&["crs", archive]);
         }
         args.extend_from_slice(objects);

@@ -3,6 +3,7 @@
 //! Every value here has the name it has in the header; a test reads the header and checks that
 //! both say the same, and the layouts are asserted at compile time on both sides.
 
+use std::borrow::Cow;
 use std::ffi::{c_char, c_void};
 use std::mem::{offset_of, size_of};
 use std::{ptr, slice, str};
@@ -153,27 +154,28 @@ impl Expansion {
         Expansion { raw }
     }
 
-    /// The output tokens, or the message the derive must panic with (an owned copy).
-    pub(crate) fn result(&self) -> Result<OutTokens<'_>, String> {
+    /// The output tokens, or the message the derive must panic with.
+    pub(crate) fn result(&self) -> Result<OutTokens<'_>, Cow<'_, str>> {
         let raw = &self.raw;
         // SAFETY: the core keeps what it points to alive until `plome_output_free`.
         unsafe {
             match raw.status {
                 PLOME_STATUS_TOKENS => Ok(OutTokens {
                     tokens: borrow(raw.tokens, raw.token_count),
-                    text: str::from_utf8(borrow(raw.text.cast::<u8>(), raw.text_len))
-                        .expect("plome-derive: the core wrote text that is not UTF-8"),
+                    text: match str::from_utf8(borrow(raw.text.cast::<u8>(), raw.text_len)) {
+                        Ok(text) => text,
+                        Err(error) => {
+                            panic!("plome-derive: the core wrote text that is not UTF-8: {error}")
+                        }
+                    },
                     symbol_count: raw.symbol_count,
                 }),
                 PLOME_STATUS_PANIC => Err(String::from_utf8_lossy(borrow(
                     raw.message.cast::<u8>(),
                     raw.message_len,
-                ))
-                .into_owned()),
-                PLOME_STATUS_OUT_OF_MEMORY => Err("plome-derive: out of memory".to_string()),
-                status => Err(format!(
-                    "plome-derive: the core answered with unknown status {status}"
-                )),
+                ))),
+                PLOME_STATUS_OUT_OF_MEMORY => Err(Cow::Borrowed("plome-derive: out of memory")),
+                status => panic!("plome-derive: the core answered with unknown status {status}"),
             }
         }
     }

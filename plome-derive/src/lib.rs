@@ -24,10 +24,7 @@ pub fn plomeable_derive(input: TokenStream) -> TokenStream {
     let expansion = ffi::Expansion::run(&input.records, &input.text);
     match expansion.result() {
         Ok(tokens) => output::rebuild(tokens, &input),
-        Err(message) => {
-            // The message is an owned copy, so the core's output can be released first.
-            drop(expansion);
-            panic!("{message}");
-        }
+        // The core's output is released as the panic unwinds.
+        Err(message) => panic!("{message}"),
     }
 }

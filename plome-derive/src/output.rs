@@ -30,8 +30,9 @@ struct Rebuild<'a> {
     /// Whether the last run of trees stopped at a text record rather than at the level's end.
     stopped_at_text: bool,
     /// Identifier #symbol, once made; the others of the same text are copies with their own
-    /// span.
-    symbols: Vec<Option<Ident>>,
+    /// span. The core numbers symbols in order of first appearance, so the next new one is
+    /// always #len.
+    symbols: Vec<Ident>,
     call_site: Span,
     mixed_site: Span,
     /// Located spans cost the compiler a call each, and the core writes the same one for
@@ -91,7 +92,7 @@ impl Iterator for Segments<'_, '_> {
 pub(crate) fn rebuild(output: OutTokens<'_>, input: &FlatInput) -> TokenStream {
     let call_site = Span::call_site();
     let mut rebuild = Rebuild {
-        symbols: vec![None; output.symbol_count],
+        symbols: Vec::with_capacity(output.symbol_count),
         output,
         origins: &input.origins,
         next: 0,
@@ -154,17 +155,21 @@ impl Rebuild<'_> {
     /// A new identifier: made once per symbol, cloned for the symbol's other records.
     fn ident(&mut self, token: &PlomeOutToken) -> Ident {
         let span = self.span(token.span);
-        let slot = &mut self.symbols[token.symbol as usize];
-        let mut ident = match slot {
+        let symbol = token.symbol as usize;
+        let mut ident = match self.symbols.get(symbol) {
             Some(ident) => ident.clone(),
             None => {
+                assert!(
+                    symbol == self.symbols.len(),
+                    "plome-derive: the core numbered an identifier out of order"
+                );
                 let text = self.output.text(token);
                 let ident = if token.flag == 0 {
                     Ident::new(text, span)
                 } else {
                     Ident::new_raw(text, span)
                 };
-                *slot = Some(ident.clone());
+                self.symbols.push(ident.clone());
                 ident
             }
         };

@@ -16,9 +16,10 @@ const MANIFEST_DIR: &str = env!("CARGO_MANIFEST_DIR");
 /// A fake tool: records how it was called (past the fake bin folder, the path it was run by)
 /// and its arguments as one tab-separated line, and the `INCLUDE` and `PATH` it was given when
 /// there is an `INCLUDE`; answers `--version` as the compiler it plays, `vswhere.exe` and `reg`
-/// with the text a case gives them; passes or fails the clang++ probe (`-M`); and
-/// creates each file it is asked to write, objects as copies of `FAKE_OBJECT` when a case
-/// gives one. Only shell builtins, so that PATH can hold nothing but the fakes.
+/// with the text a case gives them; passes or fails the clang++ probe (`-M`); rejects an
+/// archiver's `--target=` option when a case sets `FAKE_NO_TARGET`, as archivers other than
+/// GNU ar do; and creates each file it is asked to write, objects as copies of `FAKE_OBJECT`
+/// when a case gives one. Only shell builtins, so that PATH can hold nothing but the fakes.
 const FAKE_TOOL: &str = r#"#!/bin/sh
 line="${0#"$FAKE_BIN"/}"
 for arg; do line="$line	$arg"; done
@@ -30,6 +31,7 @@ case "${0##*/}" in
 esac
 if [ "$1" = --version ]; then printf '%s\n' "$FAKE_VERSION"; exit 0; fi
 case " $* " in *" -M "*) [ -z "$FAKE_PROBE_FAIL" ]; exit ;; esac
+case "$1" in --target=*) [ -z "$FAKE_NO_TARGET" ] || exit 1 ;; esac
 if [ -n "$FAKE_FAIL" ]; then printf '%s\n' "$FAKE_FAIL" >&2; exit 1; fi
 previous=
 for arg; do
@@ -1054,6 +1056,89 @@ fn build_script_rejects_objects_for_another_machine() {
                 );
             }
         }
+    }
+}
+
+/// An archive of real objects: the archiver's calls.
+struct Archived {
+    name: &'static str,
+    target: Target,
+    vars: &'static [(&'static str, &'static str)],
+    made_by: &'static [&'static str],
+    calls: &'static [&'static str],
+}
+
+const AR_PLAIN: &str = "ar crs $OUT/libplome_core.a $OUT/plome_core.o";
+
+const ARCHIVED: &[Archived] = &[
+    Archived {
+        name: "ELF objects: GNU ar is told their format",
+        target: LINUX,
+        vars: &[],
+        made_by: &["clang++", "--target=x86_64-linux-gnu"],
+        calls: &["ar --target=elf64-little crs $OUT/libplome_core.a $OUT/plome_core.o"],
+    },
+    Archived {
+        name: "ELF objects, big-endian",
+        target: Target {
+            triple: "s390x-unknown-linux-gnu",
+            os: "linux",
+            env: "gnu",
+            family: "unix",
+            arch: "s390x",
+            pointer_width: "64",
+        },
+        vars: &[("CARGO_CFG_TARGET_ENDIAN", "big")],
+        made_by: &["clang++", "--target=s390x-linux-gnu"],
+        calls: &["ar --target=elf64-big crs $OUT/libplome_core.a $OUT/plome_core.o"],
+    },
+    Archived {
+        name: "ELF objects and an archiver that does not take the format: written again without it",
+        target: LINUX,
+        vars: &[("FAKE_NO_TARGET", "1")],
+        made_by: &["clang++", "--target=x86_64-linux-gnu"],
+        calls: &[
+            "ar --target=elf64-little crs $OUT/libplome_core.a $OUT/plome_core.o",
+            AR_PLAIN,
+        ],
+    },
+    Archived {
+        name: "LLVM bitcode from -flto: no format named",
+        target: LINUX,
+        vars: &[("CXXFLAGS", "-flto")],
+        made_by: &["clang++", "-flto"],
+        calls: &[AR_PLAIN],
+    },
+    Archived {
+        name: "Mach-O objects: no format named",
+        target: MACOS,
+        vars: &[],
+        made_by: &["clang++", "--target=arm64-apple-macos11"],
+        calls: &[AR_PLAIN],
+    },
+];
+
+#[test]
+fn build_script_names_the_objects_elf_format_for_gnu_ar() {
+    for case in ARCHIVED {
+        let object = object_made_by(&scratch(&format!("{} object", case.name)), case.made_by);
+        let mut vars = vec![("FAKE_OBJECT", object.to_str().unwrap())];
+        vars.extend_from_slice(case.vars);
+        let run = run(case.name, &case.target, &["clang++", "ar"], &[], &vars);
+        assert!(
+            run.output.status.success(),
+            "{}: {}",
+            case.name,
+            run.stderr()
+        );
+        // In the order they ran: the log's own, not the sorted calls.
+        let archiver_calls: Vec<String> = run
+            .log
+            .lines()
+            .filter(|line| line.starts_with("ar\t"))
+            .map(|line| run.text(&line.replace('\t', " ")))
+            .collect();
+        assert_eq!(archiver_calls, case.calls, "{}", case.name);
     }
 }
 

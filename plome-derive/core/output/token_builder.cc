@@ -60,9 +60,15 @@ void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span)
         const Hole& hole = holes.begin()[*at++ - '0'];
         switch (hole.kind_) {
           case Hole::Kind::Ident: ident(hole.text_, span); break;
+          case Hole::Kind::SpannedIdent: ident(hole.text_, hole.span_); break;
           case Hole::Kind::Lifetime: lifetime(hole.text_, span); break;
+          case Hole::Kind::Token: token(*hole.token_); break;
           case Hole::Kind::Node: append(*hole.node_); break;
           case Hole::Kind::Trees: append_trees(*hole.trees_); break;
+          case Hole::Kind::String: string_literal(hole.text_, span); break;
+          case Hole::Kind::SeparatedNodes: append_separated(*hole.nodes_, ","); break;
+          case Hole::Kind::SeparatedTokens: append_separated(*hole.tokens_, ","); break;
+          case Hole::Kind::TerminatedNodes: append_terminated(*hole.nodes_, ","); break;
         }
         continue;
       }

@@ -6,40 +6,32 @@ namespace plome {
 
 namespace {
 
-// `ref mut __binding_0`, `__binding_0`, ...
-void append_binding(const Binding& binding, TokenBuilder& out) {
-  switch (binding.style) {
-    case BindingStyle::ByValue: break;
-    case BindingStyle::Mut: out.ident("mut"); break;
-    case BindingStyle::Ref: out.ident("ref"); break;
-    case BindingStyle::RefMut:
-      out.ident("ref");
-      out.ident("mut");
-      break;
+// `ref mut`, `mut`, ...: the words before a binding's name in its style.
+Str binding_mode(BindingStyle style) {
+  switch (style) {
+    case BindingStyle::ByValue: return "";
+    case BindingStyle::Mut: return "mut";
+    case BindingStyle::Ref: return "ref";
+    case BindingStyle::RefMut: return "ref mut";
   }
-  out.ident(binding.name, binding.span);
+  return "";
 }
 
 }  // namespace
 
 void append_pattern(const VariantView& variant, TokenBuilder& out) {
-  if (variant.prefix) {
-    out.token(*variant.prefix);
-    out.punct("::");
-  }
+  if (variant.prefix) out.write("$0::", {*variant.prefix});
   out.token(*variant.name);
   if (variant.shape == FieldsShape::Unit) return;
   bool named = variant.shape == FieldsShape::Named;
-  out.group(named ? Delimiter::Brace : Delimiter::Paren, [&] {
-    for (const Binding& binding : variant.bindings) {
-      if (named) {
-        out.token(*field_name(*binding.field));
-        out.punct(":");
-      }
-      append_binding(binding, out);
-      out.punct(",");
-    }
-  });
+  out.write(named ? "{" : "(");
+  for (const Binding& binding : variant.bindings) {
+    // `field: ref mut __binding_0,` or `__binding_0,`
+    if (named) out.write("$0:", {*field_name(*binding.field)});
+    out.write(binding_mode(binding.style));
+    out.write("$0,", {{binding.name, binding.span}});
+  }
+  out.write(named ? "}" : ")");
 }
 
 }  // namespace plome

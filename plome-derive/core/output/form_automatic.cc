@@ -41,28 +41,25 @@ namespace plome {
 
 namespace {
 
-// `fn {name}(__plome_derive_field: &{LT} {FIELD_TYPE_STATIC}) -> &{LT} {FIELD_TYPE_LT}
-//  { __plome_derive_field }`, the returned parameter located at the field's type. The parameter
-// bears a name of the derive's own: a pattern that names a constant or a unit struct of the
-// user's would match it instead of binding.
-void emit_field_check(const Analysis& analysis, const FieldFacts& field, TokenBuilder& out) {
-  out.write("fn $0(__plome_derive_field: &$1 $2) -> &$1 $3 { $4 }",
-            {field.check_name, analysis.lt, *field.static_type, *field.lt_type,
-             {"__plome_derive_field", field.check_span}});
-}
-
 // The inherent impl of the located checks, in one walk over the fields: each check's function
-// goes to `out`, and the statement that names it in `transform`, `let _ = Self::{name};`, to
-// `check_uses`, so that the check is not dead.
+// goes to `out`, and the statement that names it in `transform` to `check_uses`, so that the
+// check is not dead.
 void emit_field_checks(const Analysis& analysis, TokenBuilder& out, TokenBuilder& check_uses) {
   if (analysis.located_checks == 0) return;
   emit_inherent_impl_head(analysis, out);
   out.write("{");
   for (const VariantView& variant : analysis.structure.variants) {
     for (const Binding& binding : variant.bindings) {
-      if (binding.facts.check_name.empty()) continue;
-      emit_field_check(analysis, binding.facts, out);
-      check_uses.write("let _ = Self::$0;", {binding.facts.check_name});
+      const FieldFacts& field = binding.facts;
+      if (field.check_name.empty()) continue;
+      // `fn {name}(__plome_derive_field: &{LT} {FIELD_TYPE_STATIC}) -> &{LT} {FIELD_TYPE_LT}
+      //  { __plome_derive_field }`, the returned parameter located at the field's type. The
+      // parameter bears a name of the derive's own: a pattern that names a constant or a unit
+      // struct of the user's would match it instead of binding.
+      out.write("fn $0(__plome_derive_field: &$1 $2) -> &$1 $3 { $4 }",
+                {field.check_name, analysis.lt, *field.static_type, *field.lt_type,
+                 {"__plome_derive_field", field.check_span}});
+      check_uses.write("let _ = Self::$0;", {field.check_name});
     }
   }
   out.write("}");
@@ -77,6 +74,7 @@ void emit_automatic(const Analysis& analysis, TokenBuilder& out) {
   emit_lifetime_impl_head(analysis, out);
   out.write("{");
   emit_output_type_and_transform_signature(analysis, trees, out);
+  // The body of `transform`, whose never-run block names the located checks.
   out.write("{ if false { let _: *const &$0 $1 = &raw const self; $2 } self }",
             {analysis.lt, trees.self_output, check_uses.tokens()});
   emit_transform_owned_signature(trees, out);

@@ -41,7 +41,9 @@ const char* escape_of(char c) {
 // every template, and the core is compiled without optimisation, where a test of ranges, a sparse
 // switch or an accessor per character costs a call or a run of branches: so its loop indexes this
 // table itself and switches over these few dense values, which is one jump.
-enum class CharClass : uint8_t { Other, Space, Word, Punct, Apostrophe, Hole, OpenParen, OpenBracket, OpenBrace, Close };
+enum class CharClass : uint8_t {
+  Other, Space, Word, Punct, Apostrophe, Hole, OpenParen, OpenBracket, OpenBrace, Close
+};
 
 struct CharClasses {
   constexpr CharClasses() {

@@ -70,6 +70,22 @@ constexpr CharClasses kCharClasses;
 
 }  // namespace
 
+Hole::Hole(const char* ident) : kind_(Kind::Ident), text_(ident) {}
+Hole::Hole(Str ident) : kind_(Kind::Ident), text_(ident) {}
+Hole::Hole(Str ident, Span span) : kind_(Kind::SpannedIdent), span_(span), text_(ident) {}
+Hole::Hole(LifetimeText lt) : kind_(Kind::Lifetime), text_(lt.text) {}
+Hole::Hole(const Token& token) : kind_(Kind::Token), token_(&token) {}
+Hole::Hole(const Node& node) : kind_(Kind::Node), node_(&node) {}
+Hole::Hole(const Vec<Token>& trees) : kind_(Kind::Trees), trees_(&trees) {}
+Hole::Hole(Kind kind, Str text) : kind_(kind), text_(text) {}
+Hole::Hole(Kind kind, const Vec<const Node*>* nodes) : kind_(kind), nodes_(nodes) {}
+Hole::Hole(Kind kind, const Vec<const Token*>* tokens) : kind_(kind), tokens_(tokens) {}
+
+Hole Hole::string_literal(Str value) { return Hole(Kind::String, value); }
+Hole Hole::separated(const Vec<const Node*>& nodes) { return Hole(Kind::SeparatedNodes, &nodes); }
+Hole Hole::separated(const Vec<const Token*>& tokens) { return Hole(Kind::SeparatedTokens, &tokens); }
+Hole Hole::terminated(const Vec<const Node*>& nodes) { return Hole(Kind::TerminatedNodes, &nodes); }
+
 void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span) {
   const char* at = text.begin();
   const char* end = text.end();

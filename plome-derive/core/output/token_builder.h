@@ -19,33 +19,38 @@ class TokenBuilder;
 // What stands in a template's hole `$N`: an identifier, a lifetime, a copy of one token, a
 // node's tokens as written, finished token trees, a string literal, or a list of nodes or
 // tokens with commas.
+//
+// Its constructors are defined out of line: the core is compiled without optimisation, where an
+// inline one is a call all the same, but is parsed by every unit that includes this header and
+// emitted by every unit that uses it; and choosing among them for a list makes the compiler
+// complete both kinds of list.
 class Hole {
  public:
-  Hole(const char* ident) : kind_(Kind::Ident), text_(ident) {}
-  Hole(Str ident) : kind_(Kind::Ident), text_(ident) {}
+  Hole(const char* ident);
+  Hole(Str ident);
   // An identifier with a span of its own, such as a binding located at its field.
-  Hole(Str ident, Span span) : kind_(Kind::SpannedIdent), span_(span), text_(ident) {}
-  Hole(LifetimeText lt) : kind_(Kind::Lifetime), text_(lt.text) {}
+  Hole(Str ident, Span span);
+  Hole(LifetimeText lt);
   // A copy of the token, its span kept (the item's name, a variant's name).
-  Hole(const Token& token) : kind_(Kind::Token), token_(&token) {}
-  Hole(const Node& node) : kind_(Kind::Node), node_(&node) {}
-  Hole(const Vec<Token>& trees) : kind_(Kind::Trees), trees_(&trees) {}
+  Hole(const Token& token);
+  Hole(const Node& node);
+  Hole(const Vec<Token>& trees);
   // A string literal whose value is `value`.
-  static Hole string_literal(Str value) { return Hole(Kind::String, value); }
+  static Hole string_literal(Str value);
   // The nodes or tokens with `,` between each two: `T, U`.
-  static Hole separated(const Vec<const Node*>& nodes) { return Hole(Kind::SeparatedNodes, &nodes); }
-  static Hole separated(const Vec<const Token*>& tokens) { return Hole(Kind::SeparatedTokens, &tokens); }
+  static Hole separated(const Vec<const Node*>& nodes);
+  static Hole separated(const Vec<const Token*>& tokens);
   // The nodes, each followed by `,`: `T: 'static, U: 'static,`.
-  static Hole terminated(const Vec<const Node*>& nodes) { return Hole(Kind::TerminatedNodes, &nodes); }
+  static Hole terminated(const Vec<const Node*>& nodes);
 
  private:
   friend class TokenBuilder;
   enum class Kind : uint8_t {
     Ident, SpannedIdent, Lifetime, Token, Node, Trees, String, SeparatedNodes, SeparatedTokens, TerminatedNodes
   };
-  Hole(Kind kind, Str text) : kind_(kind), text_(text) {}
-  Hole(Kind kind, const Vec<const Node*>* nodes) : kind_(kind), nodes_(nodes) {}
-  Hole(Kind kind, const Vec<const Token*>* tokens) : kind_(kind), tokens_(tokens) {}
+  Hole(Kind kind, Str text);
+  Hole(Kind kind, const Vec<const Node*>* nodes);
+  Hole(Kind kind, const Vec<const Token*>* tokens);
   Kind kind_;
   Span span_ = kCallSite;  // SpannedIdent only
   // What the kind says the hole holds.

@@ -8,6 +8,7 @@
 
 #include "derive_input_fixture.h"
 #include "parser.h"
+#include "spaced_tokens.h"
 #include "syntax_dump.h"
 #include "syntax_verify.h"
 #include "syntax_view.h"
@@ -18,21 +19,7 @@ namespace {
 
 using testing::parse_input;
 using testing::ParsedInput;
-
-// The tokens with a space after each one that is not joint punctuation: `'a`, `::`, `>:` show.
-std::string spaced(const Vec<Token>& tokens) {
-  std::string text;
-  for (const Token& t : tokens) {
-    if (t.is_open() || t.is_close()) {
-      const char* delims[] = {"()", "{}", "[]", "  "};
-      text += delims[static_cast<int>(t.delim)][t.is_open() ? 0 : 1];
-    } else {
-      text.append(t.text.data(), t.text.size());
-    }
-    if (!(t.is_punct() && t.joint())) text += ' ';
-  }
-  return text;
-}
+using testing::spaced;
 
 // The node's own tokens, as TokenBuilder::append copies them but for its making the last one
 // alone: a built node must already end alone.

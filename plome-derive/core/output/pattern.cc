@@ -6,16 +6,12 @@ namespace plome {
 
 namespace {
 
-// `ref mut`, `mut`, ...: the words before a binding's name in its style.
-Str binding_mode(BindingStyle style) {
-  switch (style) {
-    case BindingStyle::ByValue: return "";
-    case BindingStyle::Mut: return "mut";
-    case BindingStyle::Ref: return "ref";
-    case BindingStyle::RefMut: return "ref mut";
-  }
-  return "";
-}
+// The words before a binding's name in its style (`ref mut`, `mut`, ...), indexed by
+// BindingStyle: a table made at compile time costs less to compile than a function of a switch.
+constexpr Str kBindingModes[] = {"", "mut", "ref", "ref mut"};
+static_assert(static_cast<int>(BindingStyle::ByValue) == 0 && static_cast<int>(BindingStyle::Mut) == 1 &&
+                  static_cast<int>(BindingStyle::Ref) == 2 && static_cast<int>(BindingStyle::RefMut) == 3,
+              "kBindingModes lists the styles in BindingStyle's order");
 
 }  // namespace
 
@@ -28,7 +24,7 @@ void append_pattern(const VariantView& variant, TokenBuilder& out) {
   for (const Binding& binding : variant.bindings) {
     // `field: ref mut __binding_0,` or `__binding_0,`
     if (named) out.write("$0:", {*field_name(*binding.field)});
-    out.write(binding_mode(binding.style));
+    out.write(kBindingModes[static_cast<int>(binding.style)]);
     out.write("$0,", {{binding.name, binding.span}});
   }
   out.write(named ? "}" : ")");

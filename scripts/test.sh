@@ -21,8 +21,9 @@ clippy-driver --edition=2021 --crate-name build_script_build --cfg test -D warni
   plome-derive/build.rs -o target/build-script-with-msvc-search
 echo "== cargo test"
 cargo test --workspace --all-features
-# The runtime without its default features: `no_std`, without the derive and serde.
-cargo build -q -p plome --no-default-features
+# The runtime without its default features: `no_std`, without the derive and serde. In a target
+# directory of its own, so that a later run's fixtures still find the runtime with every feature.
+CARGO_TARGET_DIR=target/no-default-features cargo build -q -p plome --no-default-features
 echo "== the derive built with g++, clang++ with libc++ and ccache g++, a few fixtures each"
 bash scripts/platforms.sh
 

@@ -97,7 +97,15 @@ void* Arena::reallocate(void* data, size_t allocated_bytes, size_t used_bytes, s
   return moved;
 }
 
-Str Arena::copy_text(Str text) { return Str(copy_array(text.data(), text.size()), text.size()); }
+void* Arena::copy_bytes(const void* data, size_t bytes, size_t align) {
+  void* copy = allocate(bytes, align);
+  if (bytes) memcpy(copy, data, bytes);
+  return copy;
+}
+
+Str Arena::copy_text(Str text) {
+  return Str(static_cast<const char*>(copy_bytes(text.data(), text.size(), 1)), text.size());
+}
 
 Str Arena::concat(std::initializer_list<Str> parts) {
   size_t size = 0;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <stddef.h>
-#include <string.h>
 
 #include <initializer_list>
 #include <new>
@@ -75,10 +74,11 @@ class Arena {
   T* copy_array(const T* items, size_t n) {
     static_assert(trivially_copyable<T> && trivially_destructible<T>,
                   "the copies are made by copying bytes and never destroyed");
-    T* copies = static_cast<T*>(allocate(array_bytes(n, sizeof(T)), alignof(T)));
-    if (n) memcpy(static_cast<void*>(copies), items, n * sizeof(T));
-    return copies;
+    return static_cast<T*>(copy_bytes(items, array_bytes(n, sizeof(T)), alignof(T)));
   }
+  // A copy of the `bytes` at `data`, aligned to `align`; out of line, so that no header of the
+  // core needs <string.h>.
+  void* copy_bytes(const void* data, size_t bytes, size_t align);
 
   // n * size, or the exhausted handler when that overflows. Inline, so that the division is by
   // a constant wherever the size is one.

@@ -4,6 +4,12 @@
 
 namespace plome {
 
+NameSet::NameSet(Arena& arena) : names_(arena), slots_(arena) {}
+
+NameSet::NameSet(Arena& arena, std::initializer_list<Str> names) : NameSet(arena) {
+  for (Str name : names) insert(name);
+}
+
 size_t NameSet::find_slot(Str name) const {
   return plome::find_slot(slots_.data(), slots_.size(), hash_text(name),
                           [&](uint32_t index) { return names_[index] == name; });

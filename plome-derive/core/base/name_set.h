@@ -14,10 +14,8 @@ namespace plome {
 class NameSet {
  public:
   // The set's tables live in `arena`; an empty set takes nothing from it.
-  explicit NameSet(Arena& arena) : names_(arena), slots_(arena) {}
-  NameSet(Arena& arena, std::initializer_list<Str> names) : NameSet(arena) {
-    for (Str name : names) insert(name);
-  }
+  explicit NameSet(Arena& arena);
+  NameSet(Arena& arena, std::initializer_list<Str> names);
 
   // The texts are borrowed: they must outlive the set.
   void insert(Str name);

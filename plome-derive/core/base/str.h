@@ -4,7 +4,6 @@
 #pragma once
 
 #include <stddef.h>
-#include <string.h>
 
 namespace plome {
 
@@ -37,23 +36,15 @@ class Str {
   constexpr const char* begin() const { return data_; }
   constexpr const char* end() const { return data_ + size_; }
 
+  // The functions below are defined in str.cc: both halves of the build call them, and each
+  // would otherwise compile a copy of its own.
+
   // The characters from `pos` on, at most `n` of them; empty when `pos` is past the end.
-  constexpr Str substr(size_t pos, size_t n = npos) const {
-    if (pos > size_) pos = size_;
-    size_t rest = size_ - pos;
-    return Str(data_ + pos, n < rest ? n : rest);
-  }
-
+  Str substr(size_t pos, size_t n = npos) const;
   // The index of the first `c`, or npos.
-  size_t find(char c) const {
-    const void* at = size_ ? memchr(data_, c, size_) : nullptr;
-    return at ? static_cast<size_t>(static_cast<const char*>(at) - data_) : npos;
-  }
-
-  friend bool operator==(Str a, Str b) {
-    return a.size_ == b.size_ && (a.size_ == 0 || memcmp(a.data_, b.data_, a.size_) == 0);
-  }
-  friend bool operator!=(Str a, Str b) { return !(a == b); }
+  size_t find(char c) const;
+  friend bool operator==(Str a, Str b);
+  friend bool operator!=(Str a, Str b);
 
  private:
   const char* data_ = nullptr;

@@ -11,18 +11,10 @@ namespace plome {
 
 // FNV-1a over every character: the derive's own names (`__binding_0` ... `__binding_N`) share
 // all but their last characters, so a hash of a few characters would give them a few values.
-inline uint32_t hash_text(Str text) {
-  uint32_t h = 2166136261u;
-  for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
-}
+uint32_t hash_text(Str text);
 
 // The number of slots for a table of `entries`: a power of two, at least twice the entries.
-inline size_t slot_count_for(size_t entries) {
-  size_t n = 8;
-  while (n < 2 * entries) n *= 2;
-  return n;
-}
+size_t slot_count_for(size_t entries);
 
 // Slots hold an entry's index + 1, or 0 when empty; there are slot_count_for(entries) of them.
 // Returns the slot that holds the entry for which `is_key(index)` is true, or else the empty

@@ -12,6 +12,20 @@ Parser::Parser(Arena& arena, Cursor input, Failure& failure)
 
 const Token* Parser::peek(size_t n) const { return scope().peek(n); }
 
+bool Parser::at_end() const { return scope().eof(); }
+
+bool Parser::at_lifetime(size_t n) const { return lifetime_width(n) > 0; }
+
+void Parser::start(NodeKind kind) { tree_.start(kind); }
+TreeBuilder::Checkpoint Parser::checkpoint() const { return tree_.checkpoint(); }
+void Parser::start_at(TreeBuilder::Checkpoint at, NodeKind kind) { tree_.start_at(at, kind); }
+const Node* Parser::finish() { return tree_.finish(); }
+
+bool Parser::failed() const { return failure_.failed(); }
+
+const Cursor& Parser::scope() const { return scopes_.back(); }
+Cursor& Parser::scope() { return scopes_.back(); }
+
 bool Parser::at_punct(char c, size_t n) const {
   const Token* t = peek(n);
   return t && t->is_punct(c);

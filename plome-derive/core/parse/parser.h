@@ -28,10 +28,11 @@ class Parser {
   Arena& arena() { return arena_; }
 
   // ---- Looking at the current level ----
-  // The lookahead and eat_* helpers are defined out of line: the grammar calls them from
-  // hundreds of places, and inlined there they cost a tenth of the core's compile time (every
-  // user's cold build) to save a few percent of its run time.
-  bool at_end() const { return scope().eof(); }
+  // The Parser's functions are defined out of line: the grammar calls them from hundreds of
+  // places, and inlined there they cost a tenth of the core's compile time (every user's cold
+  // build) to save a few percent of its run time; the rules of both halves of the build call
+  // them, which would each compile a copy of their own.
+  bool at_end() const;
   // The n-th token tree ahead at this level (a group is one), or nullptr.
   const Token* peek(size_t n = 0) const;
   bool at_punct(char c, size_t n = 0) const;
@@ -46,7 +47,7 @@ class Parser {
   bool at_ident(size_t n = 0) const;
   // A lifetime: `'` joint, then an identifier, or a `$lt:lifetime` fragment (an invisible group
   // holding just that), which the lookahead sees through.
-  bool at_lifetime(size_t n = 0) const { return lifetime_width(n) > 0; }
+  bool at_lifetime(size_t n = 0) const;
   // How many token trees the lifetime at n takes: 2 for `'a`, 1 for a fragment, 0 where no
   // lifetime stands.
   size_t lifetime_width(size_t n = 0) const;
@@ -54,10 +55,10 @@ class Parser {
   bool at_open(Delimiter d, size_t n = 0) const;
 
   // ---- Building the tree ----
-  void start(NodeKind kind) { tree_.start(kind); }
-  TreeBuilder::Checkpoint checkpoint() const { return tree_.checkpoint(); }
-  void start_at(TreeBuilder::Checkpoint at, NodeKind kind) { tree_.start_at(at, kind); }
-  const Node* finish() { return tree_.finish(); }
+  void start(NodeKind kind);
+  TreeBuilder::Checkpoint checkpoint() const;
+  void start_at(TreeBuilder::Checkpoint at, NodeKind kind);
+  const Node* finish();
   // Moves the current token (not a group) into the open node.
   void bump();
   // bump() n times (the tokens of a joint operator).
@@ -91,7 +92,7 @@ class Parser {
   bool error_here(Str message);
   // "expected <what>" here; at the end of the tokens, "unexpected end of input, expected <what>".
   bool error_expected(Str what);
-  bool failed() const { return failure_.failed(); }
+  bool failed() const;
 
   // ---- Nesting ----
   // Runs `rule()` one level of recursion deeper; beyond kMaxNesting it records the error
@@ -108,8 +109,8 @@ class Parser {
     return ok;
   }
 
-  const Cursor& scope() const { return scopes_.back(); }
-  Cursor& scope() { return scopes_.back(); }
+  const Cursor& scope() const;
+  Cursor& scope();
 
  private:
   // One level deeper, or the error when that passes kMaxNesting.

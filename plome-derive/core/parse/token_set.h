@@ -37,18 +37,10 @@ class TokenSet {
     return set;
   }
 
-  constexpr bool contains(const Token& t) const {
-    switch (t.kind) {
-      case TokenKind::Ident: return (words_ >> t.tag) & 1;
-      case TokenKind::Punct: return (puncts_[(t.tag >> 6) & 1] >> (t.tag & 63)) & 1;
-      case TokenKind::Open: return (others_ >> static_cast<uint8_t>(t.delim)) & 1;
-      case TokenKind::Literal: return others_ & kLiteralBit;
-      case TokenKind::Close: break;
-    }
-    return false;
-  }
+  // In token_set.cc: the grammar of both halves of the build tests its sets.
+  bool contains(const Token& t) const;
   // Null (the end of a level) is in no set.
-  constexpr bool contains(const Token* t) const { return t && contains(*t); }
+  bool contains(const Token* t) const;
 
  private:
   static constexpr uint8_t kLiteralBit = 1u << 4;

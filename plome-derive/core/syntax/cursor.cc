@@ -2,6 +2,14 @@
 
 namespace plome {
 
+bool Cursor::eof() const { return pos == end; }
+
+const Token* Cursor::peek() const { return pos == end ? nullptr : pos; }
+
+const Token* Cursor::peek(size_t n) const { return n == 0 ? peek() : peek_ahead(n); }
+
+Cursor Cursor::inside(const Token& open) { return Cursor{&open + 1, &open + open.group_len}; }
+
 const Token* Cursor::peek_ahead(size_t n) const {
   Cursor c = *this;
   for (; n > 0 && !c.eof(); --n) c = c.next();

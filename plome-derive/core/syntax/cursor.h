@@ -19,15 +19,16 @@ struct Cursor {
     return Cursor{tokens.data(), tokens.data() + tokens.size()};
   }
 
-  bool eof() const { return pos == end; }
+  // Defined in cursor.cc, like the rest: both halves of the build call them.
+  bool eof() const;
   // The current token, or nullptr at the end of this level.
-  const Token* peek() const { return pos == end ? nullptr : pos; }
+  const Token* peek() const;
   // The token n steps ahead at this level (a group counts as one step), or nullptr.
-  const Token* peek(size_t n) const { return n == 0 ? peek() : peek_ahead(n); }
+  const Token* peek(size_t n) const;
   // The cursor after the current token tree (a whole group for an Open).
   Cursor next() const;
   // The cursor over the contents of the group that `open` opens.
-  static Cursor inside(const Token& open) { return Cursor{&open + 1, &open + open.group_len}; }
+  static Cursor inside(const Token& open);
   // Lookahead through the invisible groups that macro_rules! puts around a fragment: the
   // cursor inside every one that opens here (`⟦⟦3⟧⟧` shows `3`), or this one where none does.
   // The parse itself still takes each group as a node of its own.

@@ -17,15 +17,12 @@ struct ErrorMessage {
 };
 
 struct Error {
-  explicit Error(Arena& arena) : messages(arena) {}
+  // Defined in failure.cc: both halves of the build make errors.
+  explicit Error(Arena& arena);
 
   Vec<ErrorMessage> messages;  // at least one in a rejection
 
-  static Error at(Arena& arena, Span span, Str text) {
-    Error error(arena);
-    error.messages.push_back(ErrorMessage{text, span, span});
-    return error;
-  }
+  static Error at(Arena& arena, Span span, Str text);
 };
 
 }  // namespace plome

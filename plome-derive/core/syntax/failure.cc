@@ -4,6 +4,18 @@
 
 namespace plome {
 
+Error::Error(Arena& arena) : messages(arena) {}
+
+Error Error::at(Arena& arena, Span span, Str text) {
+  Error error(arena);
+  error.messages.push_back(ErrorMessage{text, span, span});
+  return error;
+}
+
+Failure::Failure(Arena& arena) : rejection_(arena) {}
+
+bool Failure::failed() const { return kind_ != Kind::None; }
+
 bool Failure::reject(Error error) {
   if (failed()) return false;
   kind_ = Kind::Rejection;

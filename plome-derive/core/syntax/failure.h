@@ -14,7 +14,7 @@ namespace plome {
 class Failure {
  public:
   // The error of a rejection lives in `arena`.
-  explicit Failure(Arena& arena) : rejection_(arena) {}
+  explicit Failure(Arena& arena);
 
   // The item is refused with compile errors, which are then the whole output: a parse error,
   // or an item that no form can serve. Returns false, for `return failure.reject(..);`.
@@ -24,7 +24,7 @@ class Failure {
   // text. Returns false, like reject.
   bool panic(Str message);
 
-  bool failed() const { return kind_ != Kind::None; }
+  bool failed() const;
   bool rejected() const { return kind_ == Kind::Rejection; }
   bool panicked() const { return kind_ == Kind::Panic; }
   // The error of a rejection; without messages otherwise.

@@ -2,6 +2,12 @@
 
 namespace plome {
 
+Folder::Folder(Arena& arena) : arena_(arena) {}
+
+const Node* Folder::fold_lifetime(const Node& lifetime) { return fold_children(lifetime); }
+
+Arena& Folder::arena() { return arena_; }
+
 const Node* Folder::fold(const Node& node) {
   if (node.is(NodeKind::Lifetime)) return fold_lifetime(node);
   return fold_children(node);

@@ -13,19 +13,22 @@ namespace plome {
 
 class Folder {
  public:
-  explicit Folder(Arena& arena) : arena_(arena) {}
+  // Defined in fold.cc, as are the lifetime hook's default and arena(): folders are made in
+  // both halves of the build, which would each compile a copy of their own.
+  explicit Folder(Arena& arena);
 
   // Calls the lifetime hook for a lifetime; otherwise folds the node's children. Overriding
   // it sees every node of the fold.
   virtual const Node* fold(const Node& node);
 
-  virtual const Node* fold_lifetime(const Node& lifetime) { return fold_children(lifetime); }
+  // Folds the lifetime's children.
+  virtual const Node* fold_lifetime(const Node& lifetime);
 
   // Folds every child node of `node` in order; the node itself when none of them changed,
   // otherwise a new node of the same kind holding the folded children.
   const Node* fold_children(const Node& node);
 
-  Arena& arena() { return arena_; }
+  Arena& arena();
 
  protected:
   // Not virtual: a folder is never destroyed through this base, and a virtual destructor would

@@ -76,4 +76,9 @@ KeywordClass keyword_class(Keyword word) {
   return n == 0 ? KeywordClass::NotKeyword : kKeywords[n - 1].cls;
 }
 
+void classify(Token& t) {
+  if (t.kind == TokenKind::Ident) t.tag = static_cast<uint8_t>(keyword_of(t.text));
+  if (t.kind == TokenKind::Punct) t.tag = t.text.empty() ? 0 : static_cast<uint8_t>(t.text[0]);
+}
+
 }  // namespace plome

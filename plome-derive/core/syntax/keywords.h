@@ -38,9 +38,6 @@ inline bool is_any_keyword(Str word) {
 
 // Sets the tag the grammar dispatches on (token.h): an identifier's Keyword, a punctuation
 // token's character. Every token that may reach the parser is classified where it is made.
-inline void classify(Token& t) {
-  if (t.kind == TokenKind::Ident) t.tag = static_cast<uint8_t>(keyword_of(t.text));
-  if (t.kind == TokenKind::Punct) t.tag = t.text.empty() ? 0 : static_cast<uint8_t>(t.text[0]);
-}
+void classify(Token& t);
 
 }  // namespace plome

@@ -2,6 +2,14 @@
 
 namespace plome {
 
+const Element* Node::begin() const { return children; }
+const Element* Node::end() const { return children + count; }
+bool Node::is(NodeKind k) const { return kind == k; }
+
+TreeBuilder::Checkpoint TreeBuilder::checkpoint() const { return elements_.size(); }
+void TreeBuilder::start(NodeKind kind) { frames_.push_back(Frame{kind, elements_.size()}); }
+void TreeBuilder::start_at(Checkpoint at, NodeKind kind) { frames_.push_back(Frame{kind, at}); }
+
 const Node* Node::child(NodeKind k) const {
   for (const Element& e : *this)
     if (e.node && e.node->kind == k) return e.node;

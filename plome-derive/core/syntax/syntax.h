@@ -35,9 +35,10 @@ struct Node {
   uint32_t count = 0;
   const Element* children = nullptr;
 
-  const Element* begin() const { return children; }
-  const Element* end() const { return children + count; }
-  bool is(NodeKind k) const { return kind == k; }
+  // Defined in syntax.cc, as are the TreeBuilder's steps: both halves of the build call them.
+  const Element* begin() const;
+  const Element* end() const;
+  bool is(NodeKind k) const;
 
   // The first child node of the given kind, or nullptr.
   const Node* child(NodeKind k) const;
@@ -59,10 +60,10 @@ class TreeBuilder {
   }
 
   using Checkpoint = size_t;
-  Checkpoint checkpoint() const { return elements_.size(); }
+  Checkpoint checkpoint() const;
 
-  void start(NodeKind kind) { frames_.push_back(Frame{kind, elements_.size()}); }
-  void start_at(Checkpoint at, NodeKind kind) { frames_.push_back(Frame{kind, at}); }
+  void start(NodeKind kind);
+  void start_at(Checkpoint at, NodeKind kind);
   void token(const Token* token) { elements_.push_back(Element{token, nullptr}); }
   void node(const Node* node) { elements_.push_back(Element{nullptr, node}); }
   // Closes the innermost open node and appends it to its parent; returns it.

@@ -4,6 +4,9 @@
 
 namespace plome {
 
+NodeList::NodeList(const Vec<const Node*>& nodes) : data_(nodes.data()), size_(nodes.size()) {}
+NodeList::NodeList(std::initializer_list<const Node*> nodes) : size_(nodes.size()) { data_ = nodes.begin(); }
+
 namespace {
 
 constexpr Token punct_token(Str text, Spacing spacing = Spacing::Alone) {

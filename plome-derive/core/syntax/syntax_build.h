@@ -39,8 +39,9 @@ constexpr Token ident_token(Str text, Keyword word = Keyword::None) {
 // it is an argument of, as the braced list's array does.
 class NodeList {
  public:
-  NodeList(const Vec<const Node*>& nodes) : data_(nodes.data()), size_(nodes.size()) {}
-  NodeList(std::initializer_list<const Node*> nodes) : size_(nodes.size()) { data_ = nodes.begin(); }
+  // Both in syntax_build.cc: lists are passed from both halves of the build.
+  NodeList(const Vec<const Node*>& nodes);
+  NodeList(std::initializer_list<const Node*> nodes);
 
   const Node* const* begin() const { return data_; }
   const Node* const* end() const { return data_ + size_; }

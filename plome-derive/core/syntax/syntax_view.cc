@@ -4,6 +4,39 @@
 
 namespace plome {
 
+NodeRange::Iterator::Iterator(const Element* pos, const Element* end, NodeKind kind, bool any)
+    : pos_(pos), end_(end), kind_(kind), any_(any) {
+  skip();
+}
+
+const Node& NodeRange::Iterator::operator*() const { return *pos_->node; }
+
+NodeRange::Iterator& NodeRange::Iterator::operator++() {
+  ++pos_;
+  skip();
+  return *this;
+}
+
+bool NodeRange::Iterator::operator!=(const Iterator& other) const { return pos_ != other.pos_; }
+
+bool NodeRange::Iterator::selects(const Node* child) const { return child && (any_ || child->kind == kind_); }
+
+void NodeRange::Iterator::skip() {
+  while (pos_ != end_ && !selects(pos_->node)) ++pos_;
+}
+
+NodeRange::NodeRange(const Node& node) : node_(node), any_(true) {}
+NodeRange::NodeRange(const Node& node, NodeKind kind) : node_(node), kind_(kind), any_(false) {}
+
+NodeRange::Iterator NodeRange::begin() const { return Iterator(node_.begin(), node_.end(), kind_, any_); }
+NodeRange::Iterator NodeRange::end() const { return Iterator(node_.end(), node_.end(), kind_, any_); }
+bool NodeRange::empty() const { return !(begin() != end()); }
+
+NodeRange child_nodes(const Node& node) { return NodeRange(node); }
+NodeRange children_of(const Node& node, NodeKind kind) { return NodeRange(node, kind); }
+NodeRange bound_lifetimes(const Node& node) { return children_of(node, NodeKind::Lifetime); }
+NodeRange path_segments(const Node& path) { return children_of(path, NodeKind::PathSegment); }
+
 namespace {
 
 // The first direct child that is the punctuation token c.

@@ -14,28 +14,21 @@ namespace plome {
 
 // The child nodes of a node, all of them or those of one kind, in order:
 // `for (const Node& attr : children_of(item, NodeKind::Attr))`. An iterator carries its own copy
-// of what it selects, so that it stays valid after the range it came from is gone.
+// of what it selects, so that it stays valid after the range it came from is gone. Its functions
+// are in syntax_view.cc: both halves of the build walk children, and each would otherwise
+// compile a copy of its own.
 class NodeRange {
  public:
   class Iterator {
    public:
-    Iterator(const Element* pos, const Element* end, NodeKind kind, bool any)
-        : pos_(pos), end_(end), kind_(kind), any_(any) {
-      skip();
-    }
-    const Node& operator*() const { return *pos_->node; }
-    Iterator& operator++() {
-      ++pos_;
-      skip();
-      return *this;
-    }
-    bool operator!=(const Iterator& other) const { return pos_ != other.pos_; }
+    Iterator(const Element* pos, const Element* end, NodeKind kind, bool any);
+    const Node& operator*() const;
+    Iterator& operator++();
+    bool operator!=(const Iterator& other) const;
 
    private:
-    bool selects(const Node* child) const { return child && (any_ || child->kind == kind_); }
-    void skip() {
-      while (pos_ != end_ && !selects(pos_->node)) ++pos_;
-    }
+    bool selects(const Node* child) const;
+    void skip();
     const Element* pos_;
     const Element* end_;
     NodeKind kind_;
@@ -43,13 +36,13 @@ class NodeRange {
   };
 
   // Every child node.
-  explicit NodeRange(const Node& node) : node_(node), any_(true) {}
+  explicit NodeRange(const Node& node);
   // The child nodes of one kind.
-  NodeRange(const Node& node, NodeKind kind) : node_(node), kind_(kind), any_(false) {}
+  NodeRange(const Node& node, NodeKind kind);
 
-  Iterator begin() const { return Iterator(node_.begin(), node_.end(), kind_, any_); }
-  Iterator end() const { return Iterator(node_.end(), node_.end(), kind_, any_); }
-  bool empty() const { return !(begin() != end()); }
+  Iterator begin() const;
+  Iterator end() const;
+  bool empty() const;
 
  private:
   const Node& node_;
@@ -58,8 +51,8 @@ class NodeRange {
 };
 
 // Generic parameters, where predicates and bounds are listed as every child node.
-inline NodeRange child_nodes(const Node& node) { return NodeRange(node); }
-inline NodeRange children_of(const Node& node, NodeKind kind) { return NodeRange(node, kind); }
+NodeRange child_nodes(const Node& node);
+NodeRange children_of(const Node& node, NodeKind kind);
 
 // The n-th token that is a direct child of the node (tokens of sub-nodes do not count).
 const Token* direct_token(const Node& node, size_t n);
@@ -113,7 +106,7 @@ bool is_maybe_bound(const Node& bound);
 const Node* type_param_bounds(const Node& param);
 // The lifetimes of a LifetimeParam or a LifetimePredicate: the one it declares or bounds, then
 // its bounds.
-inline NodeRange bound_lifetimes(const Node& node) { return children_of(node, NodeKind::Lifetime); }
+NodeRange bound_lifetimes(const Node& node);
 
 // ---- Where predicates and trait bounds ----
 // The `for<..>` of a TypePredicate (a ForBinder), or nullptr.
@@ -138,7 +131,7 @@ const Token& lifetime_ident(const Node& lifetime);
 // The lifetime's name without apostrophe and raw prefix: `'r#a` gives "a".
 Str lifetime_name(const Node& lifetime);
 // The segments of a Path in order.
-inline NodeRange path_segments(const Node& path) { return children_of(path, NodeKind::PathSegment); }
+NodeRange path_segments(const Node& path);
 // The last segment of a Path.
 const Node& last_path_segment(const Node& path);
 // The arguments of a PathSegment (a GenericArgs or ParenArgs), or nullptr.

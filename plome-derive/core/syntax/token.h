@@ -68,20 +68,22 @@ struct Token {
   // an identifier's Keyword, a punctuation token's character; 0 for the other kinds.
   uint8_t tag = 0;
 
-  bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_ident(Str word) const { return kind == TokenKind::Ident && text == word; }
+  // Defined in token.cc: both halves of the build call them, and each would otherwise compile
+  // a copy of its own.
+  bool is_ident() const;
+  bool is_ident(Str word) const;
   // An identifier that is this word of keyword.def.
-  bool is(Keyword word) const { return kind == TokenKind::Ident && tag == static_cast<uint8_t>(word); }
-  Keyword keyword() const { return kind == TokenKind::Ident ? static_cast<Keyword>(tag) : Keyword::None; }
-  bool is_punct() const { return kind == TokenKind::Punct; }
-  bool is_punct(char c) const { return kind == TokenKind::Punct && tag == static_cast<uint8_t>(c); }
+  bool is(Keyword word) const;
+  Keyword keyword() const;
+  bool is_punct() const;
+  bool is_punct(char c) const;
   // The punctuation character, or 0 for a token of another kind.
-  char punct() const { return kind == TokenKind::Punct ? static_cast<char>(tag) : '\0'; }
-  bool is_literal() const { return kind == TokenKind::Literal; }
-  bool is_open() const { return kind == TokenKind::Open; }
-  bool is_open(Delimiter d) const { return kind == TokenKind::Open && delim == d; }
-  bool is_close() const { return kind == TokenKind::Close; }
-  bool joint() const { return spacing == Spacing::Joint; }
+  char punct() const;
+  bool is_literal() const;
+  bool is_open() const;
+  bool is_open(Delimiter d) const;
+  bool is_close() const;
+  bool joint() const;
 };
 
 static_assert(sizeof(Token) == sizeof(Str) + 16, "the tag fits in the padding after the small fields");
@@ -97,8 +99,6 @@ inline Token close_group_of(Token& open, size_t len) {
 }
 
 // An identifier's text without a leading `r#`.
-constexpr Str unraw(Str ident) {
-  return ident.size() > 2 && ident[0] == 'r' && ident[1] == '#' ? ident.substr(2) : ident;
-}
+Str unraw(Str ident);
 
 }  // namespace plome

@@ -2,6 +2,10 @@
 
 namespace plome {
 
+void Walker::visit_lifetime(const Node& lifetime) { walk_children(lifetime); }
+void Walker::visit_path_type(const Node& path_type) { walk_children(path_type); }
+void Walker::visit_for_binder(const Node& binder) { walk_children(binder); }
+
 void Walker::walk(const Node& node) {
   switch (node.kind) {
     case NodeKind::Lifetime:

@@ -16,9 +16,10 @@ class Walker {
   // Overriding it sees every node of the walk.
   virtual void walk(const Node& node);
 
-  virtual void visit_lifetime(const Node& lifetime) { walk_children(lifetime); }
-  virtual void visit_path_type(const Node& path_type) { walk_children(path_type); }
-  virtual void visit_for_binder(const Node& binder) { walk_children(binder); }
+  // Each walks the node's children (in walk.cc, as every walker's table points at them).
+  virtual void visit_lifetime(const Node& lifetime);
+  virtual void visit_path_type(const Node& path_type);
+  virtual void visit_for_binder(const Node& binder);
 
   // Walks every child node of `node`, in order.
   void walk_children(const Node& node);

@@ -73,13 +73,13 @@ struct Arms {
 
 // `match __plome_derive_any::<{ref}Self::Output>()`, `{ref}` being `&{LT}` or `&mut`.
 template <class Ref>
-void emit_match_any_output(const Analysis& analysis, Ref&& ref, TokenBuilder& out) {
+void emit_match_any_output(const RepeatedTrees& trees, Ref&& ref, TokenBuilder& out) {
   out.ident("match");
   out.ident("__plome_derive_any");
   out.punct("::");
   out.punct("<");
   ref();
-  emit_self_output(analysis, out);
+  out.append_trees(trees.self_output);
   out.punct(">");
   out.empty_group(Delimiter::Paren);
 }
@@ -266,8 +266,9 @@ void emit_place(TokenBuilder& out) {
 
 // `::core::mem::transmute::<{from}, {to}>({arg})`
 template <class From, class To>
-void emit_transmute(From&& from, To&& to, Str arg, TokenBuilder& out) {
-  emit_transmute_path(out);
+void emit_transmute(const RepeatedTrees& trees, From&& from, To&& to, Str arg, TokenBuilder& out) {
+  out.append_trees(trees.core);
+  out.write("::mem::transmute");
   out.punct("::");
   out.punct("<");
   from();
@@ -277,7 +278,7 @@ void emit_transmute(From&& from, To&& to, Str arg, TokenBuilder& out) {
   out.group(Delimiter::Paren, [&] { out.ident(arg); });
 }
 
-void emit_manual_transform(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
+void emit_manual_transform(const Analysis& analysis, const RepeatedTrees& trees, const Arms& arms, TokenBuilder& out) {
   out.ident("if");
   out.ident("false");
   out.group(Delimiter::Brace, [&] {
@@ -288,7 +289,7 @@ void emit_manual_transform(const Analysis& analysis, const Arms& arms, TokenBuil
     emit_any(out);
     emit_require_static(analysis, out);
     emit_match_any_output(
-      analysis,
+      trees,
         [&] {
           out.punct("&");
           out.lifetime(analysis.lt);
@@ -297,7 +298,7 @@ void emit_manual_transform(const Analysis& analysis, const Arms& arms, TokenBuil
     out.group(Delimiter::Brace, [&] { out.append_trees(arms.output_arms.tokens()); });
     emit_place(out);
     emit_match_any_output(
-        analysis,
+        trees,
         [&] {
           out.punct("&");
           out.ident("mut");
@@ -309,6 +310,7 @@ void emit_manual_transform(const Analysis& analysis, const Arms& arms, TokenBuil
   out.ident("unsafe");
   out.group(Delimiter::Brace, [&] {
     emit_transmute(
+        trees,
         [&] {
           out.punct("&");
           out.lifetime(analysis.lt);
@@ -317,39 +319,38 @@ void emit_manual_transform(const Analysis& analysis, const Arms& arms, TokenBuil
         [&] {
           out.punct("&");
           out.lifetime(analysis.lt);
-          emit_self_output(analysis, out);
+          out.append_trees(trees.self_output);
         },
         "self", out);
   });
 }
 
-void emit_manual_body(const Analysis& analysis, const Arms& arms, TokenBuilder& out) {
-  emit_output_type_with_lt(analysis, out);
+void emit_manual_body(const Analysis& analysis, const RepeatedTrees& trees, const Arms& arms, TokenBuilder& out) {
+  emit_output_type_and_transform_signature(analysis, trees, out);
+  out.group(Delimiter::Brace, [&] { emit_manual_transform(analysis, trees, arms, out); });
 
-  emit_transform_signature_with_lt(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_manual_transform(analysis, arms, out); });
-
-  emit_transform_owned_signature(analysis, out);
+  emit_transform_owned_signature(trees, out);
   out.group(Delimiter::Brace, [&] {
     out.ident("unsafe");
     out.group(Delimiter::Brace, [&] {
-      emit_transmute([&] { out.ident("Self"); }, [&] { emit_self_output(analysis, out); }, "self", out);
+      emit_transmute(trees, [&] { out.ident("Self"); }, [&] { out.append_trees(trees.self_output); }, "self", out);
     });
   });
 
-  emit_make_signature_from(analysis, out);
+  emit_make_signature_from(trees, out);
   out.group(Delimiter::Brace, [&] {
     out.ident("unsafe");
-    out.group(Delimiter::Brace, [&] { emit_transmute_from_output(analysis, out); });
+    out.group(Delimiter::Brace, [&] { emit_transmute_from_output(trees, out); });
   });
 
-  emit_transform_mut_signature(analysis, out);
-  emit_transform_mut_cast_body(analysis, out);
+  emit_transform_mut_signature(analysis, trees, out);
+  emit_transform_mut_cast_body(trees, out);
 }
 
 }  // namespace
 
 void emit_manual(const Analysis& analysis, TokenBuilder& out) {
+  RepeatedTrees trees(analysis, out.arena());
   Arms arms(out.arena());
   for (const VariantView& variant : analysis.structure.variants) emit_variant_arms(analysis, variant, arms);
   emit_lifetime_impl_head(analysis, out);
@@ -360,7 +361,7 @@ void emit_manual(const Analysis& analysis, TokenBuilder& out) {
       out.punct(",");
     }
   }
-  out.group(Delimiter::Brace, [&] { emit_manual_body(analysis, arms, out); });
+  out.group(Delimiter::Brace, [&] { emit_manual_body(analysis, trees, arms, out); });
 }
 
 }  // namespace plome

@@ -6,6 +6,7 @@
 
 #include "arena.h"
 #include "spaced_tokens.h"
+#include "syntax_build.h"
 
 namespace plome {
 namespace {
@@ -87,6 +88,41 @@ TEST(TokenBuilderWrite, EveryTokenAndHoleTakesTheSpan) {
   Span span = kMixedSite;
   out.write(":: core ($0 $1)", {"x", LifetimeText{"'a"}}, span);
   for (const Token& t : out.tokens()) EXPECT_EQ(t.span, span) << spaced(out.tokens());
+}
+
+// The holes that write more than one new token, or keep a span of their own: a copied token and
+// a node keep theirs, a spanned identifier has its own, a string literal takes the write's, and
+// the commas of a list are the call site's.
+TEST(TokenBuilderWrite, TokenListAndLiteralHoles) {
+  Arena arena;
+  Token name = ident_token("Name");
+  name.span = kMixedSite;
+  Vec<const Token*> names(arena);
+  names.push_back(&name);
+  names.push_back(&name);
+  Vec<const Node*> lts(arena);
+  lts.push_back(make_lifetime(arena, LifetimeText{"'a"}));
+  lts.push_back(make_lifetime(arena, LifetimeText{"'b"}));
+  Span span = kSpanCallSiteAt | 1;
+  Span located = kSpanCallSiteAt | 2;
+  TokenBuilder out(arena);
+  out.write("$0 :: < $1 > ($2) where $3 $4 { $5 }",
+            {name, Hole::separated(lts), Hole::separated(names), Hole::terminated(lts), {"x", located},
+             Hole::string_literal("say \"hi\"\n")},
+            span);
+  EXPECT_EQ(spaced(out.tokens()),
+            "Name :: < 'a , 'b > ( Name , Name ) where 'a , 'b , x { \"say \\\"hi\\\"\\n\" } ");
+  const Vec<Token>& t = out.tokens();
+  ASSERT_EQ(t.size(), 26u);
+  EXPECT_EQ(t[0].span, kMixedSite);   // Name
+  EXPECT_EQ(t[1].span, span);         // ::
+  EXPECT_EQ(t[5].span, kCallSite);    // 'a, the node's
+  EXPECT_EQ(t[6].span, kCallSite);    // ,
+  EXPECT_EQ(t[11].span, kMixedSite);  // Name
+  EXPECT_EQ(t[21].span, kCallSite);   // the terminating ,
+  EXPECT_EQ(t[22].span, located);     // x
+  EXPECT_EQ(t[24].span, span);        // the literal
+  EXPECT_EQ(t[24].kind, TokenKind::Literal);
 }
 
 }  // namespace

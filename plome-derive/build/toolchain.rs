@@ -400,13 +400,27 @@ impl Toolchain {
         if name == "lib" || name.starts_with("llvm-lib") {
             args.extend_from_slice(&["/nologo", cat(&["/OUT:", archive])]);
         } else {
-            if !elf.is_empty() {
+            if !elf.is_empty() && !self.asks_for_lto() {
                 args.push(cat(&["--target=", elf]));
             }
             args.extend_from_slice(&["crs", archive]);
         }
         args.extend_from_slice(objects);
         args
+    }
+
+    /// Whether the compile line asks for link-time optimisation. GCC's objects then hold its
+    /// intermediate code, ELF all the same, whose symbols only the archiver's plugin can list in
+    /// the archive's index: told the format, GNU ar would write an index without them.
+    fn asks_for_lto(&self) -> bool {
+        for list in [&self.flags, &self.compiler.args] {
+            for arg in list {
+                if arg.starts_with("-flto") {
+                    return true;
+                }
+            }
+        }
+        false
     }
 
     fn default_archiver(&self) -> Tool {

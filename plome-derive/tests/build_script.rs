@@ -1110,6 +1110,13 @@ const ARCHIVED: &[Archived] = &[
         calls: &[AR_PLAIN],
     },
     Archived {
+        name: "GCC's -flto objects are ELF, but only the plugin indexes them: no format named",
+        target: LINUX,
+        vars: &[("CXXFLAGS", "-O1 -flto=auto")],
+        made_by: &["clang++", "--target=x86_64-linux-gnu"],
+        calls: &[AR_PLAIN],
+    },
+    Archived {
         name: "Mach-O objects: no format named",
         target: MACOS,
         vars: &[],

@@ -41,102 +41,51 @@ namespace plome {
 
 namespace {
 
-constexpr Str kFieldParameter = "__plome_derive_field";
-
-// `check_uses`: the statements that name the located checks (emit_field_checks).
-void emit_automatic_transform(const Analysis& analysis, const Vec<Token>& check_uses, TokenBuilder& out) {
-  out.ident("if");
-  out.ident("false");
-  out.group(Delimiter::Brace, [&] {
-    out.ident("let");
-    out.ident("_");
-    out.punct(":");
-    out.punct("*");
-    out.ident("const");
-    out.punct("&");
-    out.lifetime(analysis.lt);
-    emit_self_output(analysis, out);
-    out.punct("=");
-    out.punct("&");
-    out.ident("raw");
-    out.ident("const");
-    out.ident("self");
-    out.punct(";");
-    out.append_trees(check_uses);
-  });
-  out.ident("self");
-}
-
-// `fn {name}(__plome_derive_field: &{LT} {FIELD_TYPE_STATIC}) -> &{LT} {FIELD_TYPE_LT}
-//  { __plome_derive_field }`. The parameter bears a name of the derive's own: a pattern that
-// names a constant or a unit struct of the user's would match it instead of binding.
-void emit_field_check(const Analysis& analysis, const FieldFacts& field, TokenBuilder& out) {
-  out.ident("fn");
-  out.ident(field.check_name);
-  out.group(Delimiter::Paren, [&] {
-    out.ident(kFieldParameter);
-    out.punct(":");
-    out.punct("&");
-    out.lifetime(analysis.lt);
-    out.append(*field.static_type);
-  });
-  out.punct("->");
-  out.punct("&");
-  out.lifetime(analysis.lt);
-  out.append(*field.lt_type);
-  out.group(Delimiter::Brace, [&] { out.ident(kFieldParameter, field.check_span); });
-}
-
-// `let _ = Self::{name};`: `transform` names the check, so that it is not dead.
-void emit_check_use(const FieldFacts& field, TokenBuilder& out) {
-  out.ident("let");
-  out.ident("_");
-  out.punct("=");
-  out.ident("Self");
-  out.punct("::");
-  out.ident(field.check_name);
-  out.punct(";");
-}
-
 // The inherent impl of the located checks, in one walk over the fields: each check's function
-// goes to `out`, and the statement that names it in `transform` to `check_uses`.
+// goes to `out`, and the statement that names it in `transform` to `check_uses`, so that the
+// check is not dead.
 void emit_field_checks(const Analysis& analysis, TokenBuilder& out, TokenBuilder& check_uses) {
   if (analysis.located_checks == 0) return;
   emit_inherent_impl_head(analysis, out);
-  out.group(Delimiter::Brace, [&] {
-    for (const VariantView& variant : analysis.structure.variants) {
-      for (const Binding& binding : variant.bindings) {
-        if (binding.facts.check_name.empty()) continue;
-        emit_field_check(analysis, binding.facts, out);
-        emit_check_use(binding.facts, check_uses);
-      }
+  out.write("{");
+  for (const VariantView& variant : analysis.structure.variants) {
+    for (const Binding& binding : variant.bindings) {
+      const FieldFacts& field = binding.facts;
+      if (field.check_name.empty()) continue;
+      // `fn {name}(__plome_derive_field: &{LT} {FIELD_TYPE_STATIC}) -> &{LT} {FIELD_TYPE_LT}
+      //  { __plome_derive_field }`, the returned parameter located at the field's type. The
+      // parameter bears a name of the derive's own: a pattern that names a constant or a unit
+      // struct of the user's would match it instead of binding.
+      out.write("fn $0(__plome_derive_field: &$1 $2) -> &$1 $3 { $4 }",
+                {field.check_name, analysis.lt, *field.static_type, *field.lt_type,
+                 {"__plome_derive_field", field.check_span}});
+      check_uses.write("let _ = Self::$0;", {field.check_name});
     }
-  });
-}
-
-void emit_automatic_body(const Analysis& analysis, const Vec<Token>& check_uses, TokenBuilder& out) {
-  emit_output_type_with_lt(analysis, out);
-
-  emit_transform_signature_with_lt(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_automatic_transform(analysis, check_uses, out); });
-
-  emit_transform_owned_signature(analysis, out);
-  out.group(Delimiter::Brace, [&] { out.ident("self"); });
-
-  emit_make_signature_from(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_transmute_from_output(analysis, out); });
-
-  emit_transform_mut_signature(analysis, out);
-  emit_transform_mut_cast_body(analysis, out);
+  }
+  out.write("}");
 }
 
 }  // namespace
 
 void emit_automatic(const Analysis& analysis, TokenBuilder& out) {
+  RepeatedTrees trees(analysis, out.arena());
   TokenBuilder check_uses(out.arena());
   emit_field_checks(analysis, out, check_uses);
   emit_lifetime_impl_head(analysis, out);
-  out.group(Delimiter::Brace, [&] { emit_automatic_body(analysis, check_uses.tokens(), out); });
+  out.write("{");
+  emit_output_type_and_transform_signature(analysis, trees, out);
+  // The body of `transform`, whose never-run block names the located checks.
+  out.write("{ if false { let _: *const &$0 $1 = &raw const self; $2 } self }",
+            {analysis.lt, trees.self_output, check_uses.tokens()});
+  emit_transform_owned_signature(trees, out);
+  out.write("{ self }");
+  emit_make_signature_from(trees, out);
+  out.write("{");
+  emit_transmute_from_output(trees, out);
+  out.write("}");
+  emit_transform_mut_signature(analysis, trees, out);
+  emit_transform_mut_cast_body(trees, out);
+  out.write("}");
 }
 
 }  // namespace plome

@@ -16,19 +16,13 @@
 namespace plome {
 
 void emit_lifetime_free(const Analysis& analysis, TokenBuilder& out) {
-  emit_impl_header(analysis, out);
-  emit_item_type(analysis, out);
-  emit_where_head(analysis, out);
-  out.write("Self :");
-  emit_core_root(out);
-  out.write(":: marker :: Sized { type Output = Self ; #[inline] fn transform(&self) -> &");
-  emit_self_output(analysis, out);
-  out.write("{ self }");
-  emit_transform_owned_signature(analysis, out);
-  out.write("{ self } #[inline] unsafe fn make(this :");
-  emit_self_output(analysis, out);
-  out.write(") -> Self { this }");
-  emit_transform_mut_signature(analysis, out);
+  RepeatedTrees trees(analysis, out.arena());
+  emit_lifetime_free_impl_head(analysis, out);
+  out.write("Self: $0::marker::Sized { type Output = Self; #[inline] fn transform(&self) -> &$1 { self }",
+            {trees.core, trees.self_output});
+  emit_transform_owned_signature(trees, out);
+  out.write("{ self } #[inline] unsafe fn make(this: $0) -> Self { this }", {trees.self_output});
+  emit_transform_mut_signature(analysis, trees, out);
   out.write("{ f(self) } }");
 }
 

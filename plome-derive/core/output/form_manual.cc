@@ -109,9 +109,8 @@ void emit_place_check(const Analysis&, const Binding& binding, TokenBuilder& out
   out.write(";");
 }
 
-// The body of `transform`: the never-run checks, then the transmutation. `self_output` is
-// `Self::Output` as emit_self_output writes it.
-void emit_manual_transform(const Analysis& analysis, const Vec<Token>& self_output, TokenBuilder& out) {
+// The body of `transform`: the never-run checks, then the transmutation.
+void emit_manual_transform(const Analysis& analysis, const RepeatedTrees& trees, TokenBuilder& out) {
   out.write(
       "{ if false {"
       // The requirements' parameter is `_`, so that no constant of the user's can stand where
@@ -130,43 +129,37 @@ void emit_manual_transform(const Analysis& analysis, const Vec<Token>& self_outp
       " fn __plome_derive_any<X>() -> X { loop {} }"
       " #[allow(dead_code)] fn __plome_derive_require_static<$0: $0, T: 'static, >(_: *const &$0 T) {}"
       " match __plome_derive_any:: < &$0 $1>() {",
-      {analysis.lt, self_output});
+      {analysis.lt, trees.self_output});
   emit_arms(analysis, emit_static_check, out);
   out.write(
       "} #[allow(dead_code)] fn __plome_derive_place<X>(_: &mut X, _: fn() -> X) {}"
       " match __plome_derive_any:: < &mut $0>() {",
-      {self_output});
+      {trees.self_output});
   emit_arms(analysis, emit_place_check, out);
-  out.write("} } unsafe {");
-  emit_transmute_path(out);
-  out.write(":: < &$0 Self, &$0 $1>(self) } }", {analysis.lt, self_output});
+  out.write("} } unsafe { $0::mem::transmute:: < &$1 Self, &$1 $2>(self) } }",
+            {trees.core, analysis.lt, trees.self_output});
 }
 
-void emit_manual_body(const Analysis& analysis, TokenBuilder& out) {
-  TokenBuilder self_output(out.arena());
-  emit_self_output(analysis, self_output);
+void emit_manual_body(const Analysis& analysis, const RepeatedTrees& trees, TokenBuilder& out) {
+  emit_output_type_and_transform_signature(analysis, trees, out);
+  emit_manual_transform(analysis, trees, out);
 
-  emit_output_type_with_lt(analysis, out);
-  emit_transform_signature_with_lt(analysis, out);
-  emit_manual_transform(analysis, self_output.tokens(), out);
+  emit_transform_owned_signature(trees, out);
+  out.write("{ unsafe { $0::mem::transmute:: <Self, $1>(self) } }", {trees.core, trees.self_output});
 
-  emit_transform_owned_signature(analysis, out);
+  emit_make_signature_from(trees, out);
   out.write("{ unsafe {");
-  emit_transmute_path(out);
-  out.write(":: <Self, $0>(self) } }", {self_output.tokens()});
-
-  emit_make_signature_from(analysis, out);
-  out.write("{ unsafe {");
-  emit_transmute_from_output(analysis, out);
+  emit_transmute_from_output(trees, out);
   out.write("} }");
 
-  emit_transform_mut_signature(analysis, out);
-  emit_transform_mut_cast_body(analysis, out);
+  emit_transform_mut_signature(analysis, trees, out);
+  emit_transform_mut_cast_body(trees, out);
 }
 
 }  // namespace
 
 void emit_manual(const Analysis& analysis, TokenBuilder& out) {
+  RepeatedTrees trees(analysis, out.arena());
   emit_lifetime_impl_head(analysis, out);
   for (const VariantView& variant : analysis.structure.variants) {
     for (const Binding& binding : variant.bindings) {
@@ -174,7 +167,7 @@ void emit_manual(const Analysis& analysis, TokenBuilder& out) {
     }
   }
   out.write("{");
-  emit_manual_body(analysis, out);
+  emit_manual_body(analysis, trees, out);
   out.write("}");
 }
 

@@ -4,223 +4,66 @@ namespace plome {
 
 namespace {
 
-// `plome::Plomeable<{LT}`, the generic arguments left open for the caller.
-void emit_trait_path_open(const Analysis& analysis, TokenBuilder& out) {
-  out.ident("plome");
-  out.punct("::");
-  out.ident("Plomeable");
-  out.punct("<");
-  out.lifetime(analysis.lt);
+// Writes `head`, a template of an impl's head whose holes are the item's parameters: $0 {LT},
+// $1 {TYPE_PARAMS}, $2 {NAME}, $3 {TYPE_PARAM_NAMES}, $4 {STATIC_BOUNDS}, $5 {WHERE_PREDICATES},
+// $6 {LT_BOUNDS}.
+void write_impl_head(const Analysis& analysis, Str head, TokenBuilder& out) {
+  out.write(head, {analysis.lt, Hole::separated(analysis.impl_params), *analysis.name,
+                   Hole::separated(analysis.param_args), Hole::terminated(analysis.static_bounds),
+                   Hole::terminated(analysis.where_predicates), Hole::terminated(analysis.lt_bounds)});
 }
 
 }  // namespace
 
-void emit_impl_params(const Analysis& analysis, TokenBuilder& out) {
-  out.punct("<");
-  out.lifetime(analysis.lt);
-  out.punct(",");
-  out.append_separated(analysis.impl_params, ",");
-  out.punct(">");
+RepeatedTrees::RepeatedTrees(const Analysis& analysis, Arena& arena) : self_output(arena), core(arena) {
+  TokenBuilder out(arena);
+  if (analysis.output_is_ambiguous)
+    out.write("<Self as plome::Plomeable<$0> > ::Output", {analysis.lt});
+  else
+    out.write("Self::Output");
+  self_output = out.take();
+  out.write("::core", kMixedSite);
+  core = out.take();
 }
 
-void emit_impl_header(const Analysis& analysis, TokenBuilder& out) {
-  out.ident("unsafe");
-  out.ident("impl");
-  emit_impl_params(analysis, out);
-  emit_trait_path_open(analysis, out);
-  out.punct(">");
-  out.ident("for");
-}
-
-void emit_where_head(const Analysis& analysis, TokenBuilder& out) {
-  out.ident("where");
-  out.append_terminated(analysis.static_bounds, ",");
-  out.append_terminated(analysis.where_predicates, ",");
-  out.append_terminated(analysis.lt_bounds, ",");
-}
-
-void emit_item_type(const Analysis& analysis, TokenBuilder& out) {
-  out.token(*analysis.name);
-  out.punct("<");
-  out.append_separated(analysis.param_args, ",");
-  out.punct(">");
-}
-
-void emit_item_type_with_lt(const Analysis& analysis, LifetimeText lt, TokenBuilder& out) {
-  out.token(*analysis.name);
-  out.punct("<");
-  out.lifetime(lt);
-  out.punct(",");
-  out.append_separated(analysis.param_args, ",");
-  out.punct(">");
+void emit_lifetime_free_impl_head(const Analysis& analysis, TokenBuilder& out) {
+  write_impl_head(analysis, "unsafe impl<$0, $1> plome::Plomeable<$0> for $2<$3> where $4 $5 $6", out);
 }
 
 void emit_lifetime_impl_head(const Analysis& analysis, TokenBuilder& out) {
-  emit_impl_header(analysis, out);
-  emit_item_type_with_lt(analysis, static_lt(), out);
-  emit_where_head(analysis, out);
+  write_impl_head(analysis, "unsafe impl<$0, $1> plome::Plomeable<$0> for $2<'static, $3> where $4 $5 $6", out);
 }
 
 void emit_inherent_impl_head(const Analysis& analysis, TokenBuilder& out) {
-  out.ident("impl");
-  emit_impl_params(analysis, out);
-  emit_item_type_with_lt(analysis, static_lt(), out);
-  emit_where_head(analysis, out);
+  write_impl_head(analysis, "impl<$0, $1> $2<'static, $3> where $4 $5 $6", out);
 }
 
-void emit_output_type_with_lt(const Analysis& analysis, TokenBuilder& out) {
-  out.ident("type");
-  out.ident("Output");
-  out.punct("=");
-  emit_item_type_with_lt(analysis, analysis.lt, out);
-  out.punct(";");
+void emit_output_type_and_transform_signature(const Analysis& analysis, const RepeatedTrees& trees,
+                                              TokenBuilder& out) {
+  out.write("type Output = $0<$1, $2> ; #[inline] fn transform(&$1 self) -> &$1 $3",
+            {*analysis.name, analysis.lt, Hole::separated(analysis.param_args), trees.self_output});
 }
 
-void emit_inline(TokenBuilder& out) {
-  out.punct("#");
-  out.group(Delimiter::Bracket, [&] { out.ident("inline"); });
+void emit_transform_owned_signature(const RepeatedTrees& trees, TokenBuilder& out) {
+  out.write("#[inline] fn transform_owned(self) -> $0", {trees.self_output});
 }
 
-void emit_self_output(const Analysis& analysis, TokenBuilder& out) {
-  if (!analysis.output_is_ambiguous) {
-    out.ident("Self");
-  } else {
-    out.punct("<");
-    out.ident("Self");
-    out.ident("as");
-    emit_trait_path_open(analysis, out);
-    out.punct(">");
-    out.punct(">");
-  }
-  out.punct("::");
-  out.ident("Output");
+void emit_make_signature_from(const RepeatedTrees& trees, TokenBuilder& out) {
+  out.write("#[inline] unsafe fn make(from: $0) -> Self", {trees.self_output});
 }
 
-void emit_transform_signature_with_lt(const Analysis& analysis, TokenBuilder& out) {
-  emit_inline(out);
-  out.ident("fn");
-  out.ident("transform");
-  out.group(Delimiter::Paren, [&] {
-    out.punct("&");
-    out.lifetime(analysis.lt);
-    out.ident("self");
-  });
-  out.punct("->");
-  out.punct("&");
-  out.lifetime(analysis.lt);
-  emit_self_output(analysis, out);
+void emit_transform_mut_signature(const Analysis& analysis, const RepeatedTrees& trees, TokenBuilder& out) {
+  out.write("#[inline] fn transform_mut<$0>(&$1 mut self, f: $0) "
+            "where $0: 'static + for<$2> $3::ops::FnOnce(&$2 mut $4)",
+            {analysis.closure_type, analysis.lt, analysis.lt2, trees.core, trees.self_output});
 }
 
-void emit_transform_owned_signature(const Analysis& analysis, TokenBuilder& out) {
-  emit_inline(out);
-  out.ident("fn");
-  out.ident("transform_owned");
-  out.group(Delimiter::Paren, [&] { out.ident("self"); });
-  out.punct("->");
-  emit_self_output(analysis, out);
+void emit_transform_mut_cast_body(const RepeatedTrees& trees, TokenBuilder& out) {
+  out.write("{ f(unsafe { &mut *(self as *mut Self as *mut $0) }) }", {trees.self_output});
 }
 
-void emit_make_signature_from(const Analysis& analysis, TokenBuilder& out) {
-  emit_inline(out);
-  out.ident("unsafe");
-  out.ident("fn");
-  out.ident("make");
-  out.group(Delimiter::Paren, [&] {
-    out.ident("from");
-    out.punct(":");
-    emit_self_output(analysis, out);
-  });
-  out.punct("->");
-  out.ident("Self");
-}
-
-void emit_transform_mut_signature(const Analysis& analysis, TokenBuilder& out) {
-  Str f = analysis.closure_type;
-  emit_inline(out);
-  out.ident("fn");
-  out.ident("transform_mut");
-  out.punct("<");
-  out.ident(f);
-  out.punct(">");
-  out.group(Delimiter::Paren, [&] {
-    out.punct("&");
-    out.lifetime(analysis.lt);
-    out.ident("mut");
-    out.ident("self");
-    out.punct(",");
-    out.ident("f");
-    out.punct(":");
-    out.ident(f);
-  });
-  out.ident("where");
-  out.ident(f);
-  out.punct(":");
-  out.lifetime(static_lt());
-  out.punct("+");
-  out.ident("for");
-  out.punct("<");
-  out.lifetime(analysis.lt2);
-  out.punct(">");
-  emit_core_root(out);
-  out.punct("::");
-  out.ident("ops");
-  out.punct("::");
-  out.ident("FnOnce");
-  out.group(Delimiter::Paren, [&] {
-    out.punct("&");
-    out.lifetime(analysis.lt2);
-    out.ident("mut");
-    emit_self_output(analysis, out);
-  });
-}
-
-void emit_transform_mut_cast_body(const Analysis& analysis, TokenBuilder& out) {
-  out.group(Delimiter::Brace, [&] {
-    out.ident("f");
-    out.group(Delimiter::Paren, [&] {
-      out.ident("unsafe");
-      out.group(Delimiter::Brace, [&] {
-        out.punct("&");
-        out.ident("mut");
-        out.punct("*");
-        out.group(Delimiter::Paren, [&] {
-          out.ident("self");
-          out.ident("as");
-          out.punct("*");
-          out.ident("mut");
-          out.ident("Self");
-          out.ident("as");
-          out.punct("*");
-          out.ident("mut");
-          emit_self_output(analysis, out);
-        });
-      });
-    });
-  });
-}
-
-void emit_core_root(TokenBuilder& out) {
-  out.punct("::", kMixedSite);
-  out.ident("core", kMixedSite);
-}
-
-void emit_transmute_path(TokenBuilder& out) {
-  emit_core_root(out);
-  out.punct("::");
-  out.ident("mem");
-  out.punct("::");
-  out.ident("transmute");
-}
-
-void emit_transmute_from_output(const Analysis& analysis, TokenBuilder& out) {
-  emit_transmute_path(out);
-  out.punct("::");
-  out.punct("<");
-  emit_self_output(analysis, out);
-  out.punct(",");
-  out.ident("Self");
-  out.punct(">");
-  out.group(Delimiter::Paren, [&] { out.ident("from"); });
+void emit_transmute_from_output(const RepeatedTrees& trees, TokenBuilder& out) {
+  out.write("$0::mem::transmute:: <$1, Self>(from)", {trees.core, trees.self_output});
 }
 
 }  // namespace plome

@@ -1,5 +1,7 @@
 #include "token_builder.h"
 
+#include "force_inline.h"
+
 namespace plome {
 
 namespace {
@@ -9,9 +11,16 @@ Token make(TokenKind kind, Str text, Span span) {
   t.kind = kind;
   t.text = text;
   t.span = span;
-  // Only punctuation is classified here: the output is read back for its characters
-  // (ffi_output.cc), but never parsed, so its identifiers need no keyword lookup.
-  if (kind == TokenKind::Punct) t.tag = static_cast<uint8_t>(text[0]);
+  return t;
+}
+
+// The punctuation token of the character at `c`. Only punctuation is classified here: the
+// output is read back for its characters (ffi_output.cc), but never parsed, so its identifiers
+// need no keyword lookup.
+PLOME_FORCE_INLINE Token make_punct(const char* c, Spacing spacing, Span span) {
+  Token t = make(TokenKind::Punct, Str(c, 1), span);
+  t.tag = static_cast<uint8_t>(*c);
+  t.spacing = spacing;
   return t;
 }
 
@@ -28,57 +37,94 @@ const char* escape_of(char c) {
   }
 }
 
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+// What a template's character starts or continues. The interpreter reads every character of
+// every template, and the core is compiled without optimisation, where a test of ranges, a sparse
+// switch or an accessor per character costs a call or a run of branches: so its loop indexes this
+// table itself and switches over these few dense values, which is one jump.
+enum class CharClass : uint8_t {
+  Other, Space, Word, Punct, Apostrophe, Hole, OpenParen, OpenBracket, OpenBrace, Close
+};
 
-bool is_punct_char(char c) {
-  switch (c) {
-    case '!': case '#': case '%': case '&': case '*': case '+': case ',': case '-': case '.':
-    case '/': case ':': case ';': case '<': case '=': case '>': case '?': case '@': case '^':
-    case '|': case '~':
-      return true;
-    default:
-      return false;
+struct CharClasses {
+  constexpr CharClasses() {
+    for (int c = 'a'; c <= 'z'; ++c) of[c] = CharClass::Word;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = CharClass::Word;
+    for (int c = '0'; c <= '9'; ++c) of[c] = CharClass::Word;
+    set("_", CharClass::Word);
+    set("!#%&*+,-./:;<=>?@^|~", CharClass::Punct);
+    set(" \n", CharClass::Space);
+    set("'", CharClass::Apostrophe);
+    set("$", CharClass::Hole);
+    set("(", CharClass::OpenParen);
+    set("[", CharClass::OpenBracket);
+    set("{", CharClass::OpenBrace);
+    set(")]}", CharClass::Close);
   }
-}
+  constexpr void set(const char* chars, CharClass c) {
+    for (; *chars; ++chars) of[static_cast<unsigned char>(*chars)] = c;
+  }
+  CharClass of[256] = {};
+};
+
+constexpr CharClasses kCharClasses;
 
 }  // namespace
+
+Hole::Hole(const char* ident) : kind_(Kind::Ident), text_(ident) {}
+Hole::Hole(Str ident) : kind_(Kind::Ident), text_(ident) {}
+Hole::Hole(Str ident, Span span) : kind_(Kind::SpannedIdent), span_(span), text_(ident) {}
+Hole::Hole(LifetimeText lt) : kind_(Kind::Lifetime), text_(lt.text) {}
+Hole::Hole(const Token& token) : kind_(Kind::Token), token_(&token) {}
+Hole::Hole(const Node& node) : kind_(Kind::Node), node_(&node) {}
+Hole::Hole(const Vec<Token>& trees) : kind_(Kind::Trees), trees_(&trees) {}
+Hole::Hole(Kind kind, Str text) : kind_(kind), text_(text) {}
+Hole::Hole(Kind kind, const Vec<const Node*>* nodes) : kind_(kind), nodes_(nodes) {}
+Hole::Hole(Kind kind, const Vec<const Token*>* tokens) : kind_(kind), tokens_(tokens) {}
+
+Hole Hole::string_literal(Str value) { return Hole(Kind::String, value); }
+Hole Hole::separated(const Vec<const Node*>& nodes) { return Hole(Kind::SeparatedNodes, &nodes); }
+Hole Hole::separated(const Vec<const Token*>& tokens) { return Hole(Kind::SeparatedTokens, &tokens); }
+Hole Hole::terminated(const Vec<const Node*>& nodes) { return Hole(Kind::TerminatedNodes, &nodes); }
 
 void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span) {
   const char* at = text.begin();
   const char* end = text.end();
+  const CharClass* of = kCharClasses.of;
   while (at < end) {
     const char* start = at;
-    switch (*at++) {
-      case ' ': case '\n': continue;
-      case '(': open(Delimiter::Paren, span); continue;
-      case '[': open(Delimiter::Bracket, span); continue;
-      case '{': open(Delimiter::Brace, span); continue;
-      case ')': case ']': case '}': close(); continue;
-      case '$': {
-        const Hole& hole = holes.begin()[*at++ - '0'];
-        switch (hole.kind_) {
-          case Hole::Kind::Ident: ident(hole.text_, span); break;
-          case Hole::Kind::Lifetime: lifetime(hole.text_, span); break;
-          case Hole::Kind::Node: append(*hole.node_); break;
-          case Hole::Kind::Trees: append_trees(*hole.trees_); break;
-        }
+    switch (of[static_cast<unsigned char>(*at++)]) {
+      case CharClass::Space: continue;
+      case CharClass::Word:
+        while (at < end && of[static_cast<unsigned char>(*at)] == CharClass::Word) ++at;
+        ident(Str(start, at - start), span);
         continue;
-      }
-      case '\'':
-        while (at < end && is_word_char(*at)) ++at;
+      case CharClass::Punct:
+      case CharClass::Other:
+        while (at < end && of[static_cast<unsigned char>(*at)] == CharClass::Punct) ++at;
+        punct(Str(start, at - start), span);
+        continue;
+      case CharClass::Apostrophe:
+        while (at < end && of[static_cast<unsigned char>(*at)] == CharClass::Word) ++at;
         lifetime(Str(start, at - start), span);
         continue;
-      default:
-        break;
+      case CharClass::OpenParen: open(Delimiter::Paren, span); continue;
+      case CharClass::OpenBracket: open(Delimiter::Bracket, span); continue;
+      case CharClass::OpenBrace: open(Delimiter::Brace, span); continue;
+      case CharClass::Close: close(); continue;
+      case CharClass::Hole: break;
     }
-    if (is_word_char(*start)) {
-      while (at < end && is_word_char(*at)) ++at;
-      ident(Str(start, at - start), span);
-    } else {
-      while (at < end && is_punct_char(*at)) ++at;
-      punct(Str(start, at - start), span);
+    const Hole& hole = holes.begin()[*at++ - '0'];
+    switch (hole.kind_) {
+      case Hole::Kind::Ident: ident(hole.text_, span); break;
+      case Hole::Kind::SpannedIdent: ident(hole.text_, hole.span_); break;
+      case Hole::Kind::Lifetime: lifetime(hole.text_, span); break;
+      case Hole::Kind::Token: token(*hole.token_); break;
+      case Hole::Kind::Node: append(*hole.node_); break;
+      case Hole::Kind::Trees: append_trees(*hole.trees_); break;
+      case Hole::Kind::String: string_literal(hole.text_, span); break;
+      case Hole::Kind::SeparatedNodes: append_separated(*hole.nodes_, ","); break;
+      case Hole::Kind::SeparatedTokens: append_separated(*hole.tokens_, ","); break;
+      case Hole::Kind::TerminatedNodes: append_terminated(*hole.nodes_, ","); break;
     }
   }
 }
@@ -86,18 +132,15 @@ void TokenBuilder::write(Str text, std::initializer_list<Hole> holes, Span span)
 void TokenBuilder::ident(Str text, Span span) { tokens_.push_back(make(TokenKind::Ident, text, span)); }
 
 void TokenBuilder::punct(Str chars, Span span) {
-  for (size_t i = 0; i < chars.size(); ++i) {
-    Token t = make(TokenKind::Punct, chars.substr(i, 1), span);
-    t.spacing = i + 1 < chars.size() ? Spacing::Joint : Spacing::Alone;
-    tokens_.push_back(t);
+  const char* end = chars.end();
+  for (const char* c = chars.begin(); c < end; ++c) {
+    tokens_.push_back(make_punct(c, c + 1 < end ? Spacing::Joint : Spacing::Alone, span));
   }
 }
 
 void TokenBuilder::lifetime(Str text, Span span) {
-  Token apostrophe = make(TokenKind::Punct, "'", span);
-  apostrophe.spacing = Spacing::Joint;
-  tokens_.push_back(apostrophe);
-  ident(text.substr(1), span);
+  tokens_.push_back(make_punct(text.data(), Spacing::Joint, span));
+  ident(Str(text.data() + 1, text.size() - 1), span);
 }
 
 void TokenBuilder::string_literal(Str value, Span span) {

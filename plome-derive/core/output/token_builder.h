@@ -16,23 +16,52 @@ namespace plome {
 
 class TokenBuilder;
 
-// What stands in a template's hole `$N`: an identifier, a lifetime, a node's tokens as written
-// or finished token trees.
+// What stands in a template's hole `$N`: an identifier, a lifetime, a copy of one token, a
+// node's tokens as written, finished token trees, a string literal, or a list of nodes or
+// tokens with commas.
+//
+// Its constructors are defined out of line: the core is compiled without optimisation, where an
+// inline one is a call all the same, but is parsed by every unit that includes this header and
+// emitted by every unit that uses it; and choosing among them for a list makes the compiler
+// complete both kinds of list.
 class Hole {
  public:
-  Hole(const char* ident) : kind_(Kind::Ident), text_(ident) {}
-  Hole(Str ident) : kind_(Kind::Ident), text_(ident) {}
-  Hole(LifetimeText lt) : kind_(Kind::Lifetime), text_(lt.text) {}
-  Hole(const Node& node) : kind_(Kind::Node), node_(&node) {}
-  Hole(const Vec<Token>& trees) : kind_(Kind::Trees), trees_(&trees) {}
+  Hole(const char* ident);
+  Hole(Str ident);
+  // An identifier with a span of its own, such as a binding located at its field.
+  Hole(Str ident, Span span);
+  Hole(LifetimeText lt);
+  // A copy of the token, its span kept (the item's name, a variant's name).
+  Hole(const Token& token);
+  Hole(const Node& node);
+  Hole(const Vec<Token>& trees);
+  // A string literal whose value is `value`.
+  static Hole string_literal(Str value);
+  // The nodes or tokens with `,` between each two: `T, U`.
+  static Hole separated(const Vec<const Node*>& nodes);
+  static Hole separated(const Vec<const Token*>& tokens);
+  // The nodes, each followed by `,`: `T: 'static, U: 'static,`.
+  static Hole terminated(const Vec<const Node*>& nodes);
 
  private:
   friend class TokenBuilder;
-  enum class Kind : uint8_t { Ident, Lifetime, Node, Trees };
+  enum class Kind : uint8_t {
+    Ident, SpannedIdent, Lifetime, Token, Node, Trees, String, SeparatedNodes, SeparatedTokens, TerminatedNodes
+  };
+  Hole(Kind kind, Str text);
+  Hole(Kind kind, const Vec<const Node*>* nodes);
+  Hole(Kind kind, const Vec<const Token*>* tokens);
   Kind kind_;
-  Str text_;
-  const Node* node_ = nullptr;
-  const Vec<Token>* trees_ = nullptr;
+  Span span_ = kCallSite;  // SpannedIdent only
+  // What the kind says the hole holds.
+  union {
+    Str text_;
+    const Token* token_;
+    const Node* node_;
+    const Vec<Token>* trees_;
+    const Vec<const Node*>* nodes_;
+    const Vec<const Token*>* tokens_;
+  };
 };
 
 class TokenBuilder {
@@ -48,7 +77,9 @@ class TokenBuilder {
   // The tokens of `text`, Rust as the compiler tokenizes it, each with `span`: identifiers and
   // keywords, lifetimes, groups `( )` `[ ]` `{ }`, and punctuation, where characters written
   // together are joint (`::`, `->`) and each run's last character is alone, so `:: <` writes
-  // `:` joint, `:` and `<` alone. `$0` to `$9` write the holes. A group may be opened by one
+  // `:` joint, `:` and `<` alone. `$0` to `$9` write the holes: their new identifiers, lifetimes
+  // and string literals with `span` (a spanned identifier with its own), copied tokens, nodes and
+  // trees with the spans they carry, list commas at the call site. A group may be opened by one
   // template and closed by a later one, around tokens written between them. The text must
   // outlive the builder (a string literal).
   void write(Str text, std::initializer_list<Hole> holes = {}, Span span = kCallSite);

@@ -97,7 +97,7 @@ TEST(BoundaryTest, TextRecordsReadBackAsTheTokensWritten) {
          w.out.punct("->");
          w.out.punct("::");
          w.out.open(Delimiter::Paren);
-         w.out.string_literal("a \"b\"");
+         w.out.write("$0", {Hole::string_literal("a \"b\"")});
          w.out.close();
          w.out.open(Delimiter::Bracket);
          w.out.close();

@@ -42,13 +42,15 @@ TEST(TokenBuilderWrite, MatchesTheSingleTokenCalls) {
   Arena arena;
   TokenBuilder calls(arena);
   calls.ident("unsafe");
-  calls.group(Delimiter::Brace, [&] {
-    calls.punct("&");
-    calls.lifetime("'a");
-    calls.ident("mut");
-    calls.punct("*");
-    calls.group(Delimiter::Paren, [&] { calls.ident("self"); });
-  });
+  calls.open(Delimiter::Brace);
+  calls.punct("&");
+  calls.lifetime("'a");
+  calls.ident("mut");
+  calls.punct("*");
+  calls.open(Delimiter::Paren);
+  calls.ident("self");
+  calls.close();
+  calls.close();
   calls.punct(";");
   TokenBuilder written(arena);
   written.write("unsafe { &'a mut *(self) } ;");

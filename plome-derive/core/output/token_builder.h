@@ -91,36 +91,14 @@ class TokenBuilder {
   // A lifetime from its full text ("'plome"): an apostrophe joint with the identifier.
   void lifetime(Str text, Span span = kCallSite);
   void lifetime(LifetimeText lt) { lifetime(lt.text); }
-  // A string literal whose value is `value`.
-  void string_literal(Str value, Span span = kCallSite);
-  // `delim` around what `body()` writes: `out.group(Delimiter::Brace, [&] { out.ident("self"); });`
-  template <class Body>
-  void group(Delimiter delim, Body&& body, Span span = kCallSite) {
-    open(delim, span);
-    body();
-    close();
-  }
-  // `()`, `{}`: a group with nothing inside.
-  void empty_group(Delimiter delim) {
-    open(delim);
-    close();
-  }
   // The two halves of a group, for code that copies groups token by token.
   void open(Delimiter delim, Span span = kCallSite);
   void close();
   // A copy of one token (an Open or Close opens or closes a group here as well).
   void token(const Token& token);
-  // Copies of whole token trees, such as another builder's finished output: every group in
-  // them is complete, so their group lengths hold here as they are.
-  void append_trees(const Vec<Token>& tokens) { tokens_.append(tokens.begin(), tokens.end()); }
   // The node's tokens as written, with their own spans. The node's last punctuation is made
   // alone, since what follows it here is not what followed it in the input.
   void append(const Node& node);
-  // The nodes or tokens with `separator` between each two: `T, U`, `Clone + Send`.
-  void append_separated(const Vec<const Node*>& nodes, Str separator);
-  void append_separated(const Vec<const Token*>& tokens, Str separator);
-  // The nodes, each followed by `terminator`: `T: 'static, U: 'static,`.
-  void append_terminated(const Vec<const Node*>& nodes, Str terminator);
 
   const Vec<Token>& tokens() const { return tokens_; }
   // The tokens written so far; the builder starts again empty.
@@ -131,6 +109,17 @@ class TokenBuilder {
   }
 
  private:
+  // What the holes write, one for each kind of Hole.
+  // A string literal whose value is `value`.
+  void string_literal(Str value, Span span);
+  // Copies of whole token trees, such as another builder's finished output: every group in
+  // them is complete, so their group lengths hold here as they are.
+  void append_trees(const Vec<Token>& tokens) { tokens_.append(tokens.begin(), tokens.end()); }
+  // The nodes or tokens with `separator` between each two: `T, U`.
+  void append_separated(const Vec<const Node*>& nodes, Str separator);
+  void append_separated(const Vec<const Token*>& tokens, Str separator);
+  // The nodes, each followed by `terminator`: `T: 'static, U: 'static,`.
+  void append_terminated(const Vec<const Node*>& nodes, Str terminator);
   void append_tree(const Node& node);
   Arena& arena_;
   Vec<Token> tokens_;

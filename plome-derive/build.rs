@@ -37,55 +37,43 @@ fn main() {
     say("cargo:rerun-if-changed=build.rs");
     say("cargo:rerun-if-changed=build");
     say("cargo:rerun-if-changed=core");
-    let tools = Toolchain::find(manifest_dir);
+    let mut tools = Toolchain::find();
 
-    // Two halves keep two jobs busy: on two cores they take 0.41 s where the whole core in one
-    // unit takes 0.59 (clang++; g++ 0.71 and 1.15), though they cost 21% (12%) more
+    // Two halves keep two jobs busy: on two cores they take 0.28 s where the whole core in one
+    // unit takes 0.46 (clang++; g++ 0.46 and 0.62), though they cost 9% (5%) more
     // instructions. With one job, one unit is faster.
     let units: &[&str] = match var("NUM_JOBS") {
         Some(jobs) if jobs != "1" => &["plome_core_0", "plome_core_1"],
         _ => &["plome_core"],
     };
-    let mut running = Vec::new();
-    let mut objects = Vec::new();
-    for unit in units {
-        let source = cat(&[manifest_dir, "/build/", unit, ".cc"]);
-        let object = cat(&[out_dir, "/", unit, tools.object_suffix()]);
-        match spawn(
-            &tools.compiler,
-            &tools.compile(manifest_dir, source, object),
-        ) {
-            Some(child) => running.push(child),
-            None => fail(tools.missing_compiler()),
-        }
-        objects.push(object);
-    }
-    let mut unit = 0;
-    for child in running {
-        unit += 1;
-        let Some(errors) = finish(child) else {
-            continue;
-        };
-        // The unit's own check, or the compiler rejecting the flag that asks for C++17: that
-        // line says it all, the errors after it only follow from it.
-        let mut at = 0;
-        while let Some(line) = next_line(errors, &mut at) {
-            if position(&line.to_ascii_lowercase(), "c++17").is_some() {
-                complain(cat(&[line, "\n"]));
-                fail(tools.not_cxx17());
+    // The default clang++, missing or failing on the core, gives way to the next compiler.
+    let objects = loop {
+        match compile_units(&tools, manifest_dir, out_dir, units) {
+            Ok(objects) => break objects,
+            Err(_) if tools.fall_back() => {}
+            Err(None) => fail(tools.missing_compiler()),
+            Err(Some((source, errors))) => {
+                // The unit's own check, or the compiler rejecting the flag that asks for C++17:
+                // that line says it all, the errors after it only follow from it.
+                let mut at = 0;
+                while let Some(line) = next_line(errors, &mut at) {
+                    if position(&line.to_ascii_lowercase(), "c++17").is_some() {
+                        complain(cat(&[line, "\n"]));
+                        fail(tools.not_cxx17());
+                    }
+                }
+                complain(errors);
+                let compiler = tools.compiler.describe();
+                fail(cat(&[
+                    "compiling ",
+                    source,
+                    " with `",
+                    compiler,
+                    "` failed",
+                ]));
             }
         }
-        complain(errors);
-        let source = cat(&[manifest_dir, "/build/", units[unit - 1], ".cc"]);
-        let compiler = tools.compiler.describe();
-        fail(cat(&[
-            "compiling ",
-            source,
-            " with `",
-            compiler,
-            "` failed",
-        ]));
-    }
+    };
     let elf = machine::check(&tools, objects[0]);
 
     // GNU ar told the objects' format skips trying every format it knows on them, which loads
@@ -102,6 +90,40 @@ fn main() {
 
     say(cat(&["cargo:rustc-link-search=native=", out_dir]));
     say("cargo:rustc-link-lib=static=plome_core");
+}
+
+/// Compiles the unity units side by side: their objects, else the first failing unit's source
+/// and errors, or `None` when the compiler does not exist.
+fn compile_units(
+    tools: &Toolchain,
+    manifest_dir: &'static str,
+    out_dir: &'static str,
+    units: &[&'static str],
+) -> Result<Vec<&'static str>, Option<(&'static str, &'static str)>> {
+    let mut running = Vec::new();
+    let mut objects = Vec::new();
+    for unit in units {
+        let source = cat(&[manifest_dir, "/build/", unit, ".cc"]);
+        let object = cat(&[out_dir, "/", unit, tools.object_suffix()]);
+        let Some(child) = spawn(
+            &tools.compiler,
+            &tools.compile(manifest_dir, source, object),
+        ) else {
+            return Err(None);
+        };
+        running.push((source, child));
+        objects.push(object);
+    }
+    let mut failed = None;
+    for (source, child) in running {
+        if let Some(errors) = finish(child) {
+            failed = failed.or(Some((source, errors)));
+        }
+    }
+    match failed {
+        Some(failure) => Err(Some(failure)),
+        None => Ok(objects),
+    }
 }
 
 /// Bundles the objects into `archive`, naming their format for GNU ar when `elf` is not empty

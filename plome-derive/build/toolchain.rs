@@ -235,12 +235,14 @@ pub struct Toolchain {
     flags_var: &'static str,
     /// Whether a variable named the compiler.
     compiler_set: bool,
+    /// Whether the compiler is the default clang++, not yet known to compile the core.
+    clang_on_trial: bool,
     pub archiver: Tool,
     pub platform: Platform,
 }
 
 impl Toolchain {
-    pub fn find(manifest_dir: &str) -> Toolchain {
+    pub fn find() -> Toolchain {
         let platform = Platform::from_cargo();
         let (flags, flags_var) = lookup("CXXFLAGS", &platform);
         let mut tools = Toolchain {
@@ -249,13 +251,14 @@ impl Toolchain {
             flags: Vec::new(),
             flags_var,
             compiler_set: false,
+            clang_on_trial: false,
             archiver: Tool::named("", "AR"),
             platform,
         };
         if !flags.is_empty() {
             tools.flags = words(flags);
         }
-        let found_archiver = tools.find_compiler(manifest_dir);
+        let found_archiver = tools.find_compiler();
         let (archiver, var) = lookup("AR", &tools.platform);
         tools.archiver = if !archiver.is_empty() {
             Tool::parse(archiver, var)
@@ -269,15 +272,15 @@ impl Toolchain {
 
     /// The variable named, else on MSVC a developer prompt's `cl.exe`, a discovered Visual
     /// Studio, then `clang-cl`; on Windows GNU MinGW's `c++` or `g++` before a `clang++`, which
-    /// there is often LLVM's own, made for MSVC's headers; elsewhere clang++ when it passes the
-    /// probe of the standard headers, else `c++` (GCC on most Linux systems, Clang on macOS and
-    /// FreeBSD), else `g++`. clang++ first because it compiles the core in 1.5 billion
-    /// instructions where g++ takes 3.7. The probe preprocesses `build/probe.cc` with our flags
-    /// (`-M`: every header read, only their names written): a clang++ that cannot find or read
-    /// a C++ library's headers (a known distribution problem) fails it, for 0.06 billion where
-    /// compiling the headers (`-fsyntax-only`) takes 0.08. Returns the archiver found with the
-    /// compiler, for a discovered Visual Studio.
-    fn find_compiler(&mut self, manifest_dir: &str) -> Option<Tool> {
+    /// there is often LLVM's own, made for MSVC's headers; elsewhere clang++ when it compiles the
+    /// core, else `c++` (GCC on most Linux systems, Clang on macOS and FreeBSD), else `g++`.
+    /// clang++ first because it compiles the core in 1.3 billion instructions where g++ takes
+    /// 3.0. Whether it compiles the core is known only once it has (`fall_back`): a clang++ that
+    /// cannot find or read a C++ library's headers (a known distribution problem) fails there
+    /// at the first include, where a probe compile first would cost every other build 0.06
+    /// billion instructions. Returns the archiver found with the compiler, for a discovered
+    /// Visual Studio.
+    fn find_compiler(&mut self) -> Option<Tool> {
         let (value, var) = lookup("CXX", &self.platform);
         if !value.is_empty() {
             self.compiler = Tool::parse(value, var);
@@ -300,21 +303,31 @@ impl Toolchain {
         } else {
             self.compiler = Tool::named("clang++", "CXX");
             self.family = Family::Clang;
-            let mut args = self.gnu_args();
-            let probe = cat(&[manifest_dir, "/build/probe.cc"]);
-            args.extend_from_slice(&["-M", probe, "-o", "/dev/null"]);
-            if let Some(child) = spawn(&self.compiler, &args) {
-                if wait(child).status.success() {
-                    return None;
-                }
-            }
-            (&["c++", "g++"], "clang++`, `c++`, `g++")
+            self.clang_on_trial = true;
+            return None;
         };
+        self.take_default(defaults, tried);
+        None
+    }
+
+    /// After the compiler failed on the core or was missing: true when it was the clang++ on
+    /// trial, which then gives way to `c++`, else `g++`, as if it had never been there.
+    pub fn fall_back(&mut self) -> bool {
+        if !self.clang_on_trial {
+            return false;
+        }
+        self.clang_on_trial = false;
+        self.take_default(&["c++", "g++"], "clang++`, `c++`, `g++");
+        true
+    }
+
+    /// The first of `defaults` that answers `--version`, else the build fails naming `tried`.
+    fn take_default(&mut self, defaults: &[&'static str], tried: &'static str) {
         for name in defaults {
             self.compiler = Tool::named(name, "CXX");
             if let Some(family) = identify(&self.compiler) {
                 self.family = family;
-                return None;
+                return;
             }
         }
         self.compiler = Tool::named(tried, "CXX");

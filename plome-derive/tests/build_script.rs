@@ -16,7 +16,8 @@ const MANIFEST_DIR: &str = env!("CARGO_MANIFEST_DIR");
 /// A fake tool: records how it was called (past the fake bin folder, the path it was run by)
 /// and its arguments as one tab-separated line, and the `INCLUDE` and `PATH` it was given when
 /// there is an `INCLUDE`; answers `--version` as the compiler it plays, `vswhere.exe` and `reg`
-/// with the text a case gives them; passes or fails the clang++ probe (`-M`); rejects an
+/// with the text a case gives them; fails every compile as a clang++ without a C++ library's
+/// headers when a case sets `FAKE_NO_CXX_LIBRARY`; rejects an
 /// archiver's `--target=` option when a case sets `FAKE_NO_TARGET`, as archivers other than
 /// GNU ar do; and creates each file it is asked to write, objects as copies of `FAKE_OBJECT`
 /// when a case gives one. Only shell builtins, so that PATH can hold nothing but the fakes.
@@ -30,7 +31,7 @@ case "${0##*/}" in
   reg) [ -n "$FAKE_REG" ] || exit 1; printf '%s\n' "$FAKE_REG"; exit 0 ;;
 esac
 if [ "$1" = --version ]; then printf '%s\n' "$FAKE_VERSION"; exit 0; fi
-case " $* " in *" -M "*) [ -z "$FAKE_PROBE_FAIL" ]; exit ;; esac
+case "${0##*/}" in clang++) [ -z "$FAKE_NO_CXX_LIBRARY" ] || { echo "fatal error: 'new' file not found" >&2; exit 1; } ;; esac
 case "$1" in --target=*) [ -z "$FAKE_NO_TARGET" ] || exit 1 ;; esac
 if [ -n "$FAKE_FAIL" ]; then printf '%s\n' "$FAKE_FAIL" >&2; exit 1; fi
 previous=
@@ -152,31 +153,30 @@ const CASES: &[Case] = &[
         ],
     },
     Case {
-        name: "Linux: clang++ first when it compiles the probe of the standard headers with the core's flags",
+        name: "Linux: clang++ first, when it compiles the core",
         target: LINUX,
         tools: &["clang++", "c++", "ar"],
         version: GCC,
         vars: &[("CXXFLAGS", "-stdlib=libc++")],
         calls: &[
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ -M $CRATE/build/probe.cc -o /dev/null",
             "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -stdlib=libc++ $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
     Case {
-        name: "Linux: a clang++ that fails the probe gives way to g++ where there is no c++",
+        name: "Linux: a clang++ that cannot compile the core gives way to g++ where there is no c++, without a word",
         target: LINUX,
         tools: &["clang++", "g++", "ar"],
         version: GCC,
-        vars: &[("FAKE_PROBE_FAIL", "1")],
+        vars: &[("FAKE_NO_CXX_LIBRARY", "1")],
         calls: &[
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -M $CRATE/build/probe.cc -o /dev/null",
+            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "g++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
     },
     Case {
-        name: "Linux: a launcher and flags from the variables, no probe for a compiler the user named",
+        name: "Linux: a launcher and flags from the variables",
         target: LINUX,
         tools: &["clang++", "ccache", "llvm-ar"],
         version: CLANG,
@@ -193,7 +193,6 @@ const CASES: &[Case] = &[
         version: APPLE_CLANG,
         vars: &[],
         calls: &[
-            "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables -M $CRATE/build/probe.cc -o /dev/null",
             "clang++ -O0 -std=c++17 -fno-exceptions -fno-rtti -fPIC -fno-asynchronous-unwind-tables $INCLUDES -c $CRATE/build/plome_core.cc -o $OUT/plome_core.o",
             "ar crs $OUT/libplome_core.a $OUT/plome_core.o",
         ],
@@ -1208,25 +1207,6 @@ fn unity_units_list_exactly_the_cores_sources() {
         small * 10 >= large * 9,
         "the halves are {sizes:?} bytes: move a file from the larger"
     );
-}
-
-/// The probe that decides for clang++ includes exactly the standard headers the core does.
-#[test]
-fn probe_includes_the_cores_standard_headers() {
-    let headers = |paths: Vec<PathBuf>| {
-        let mut found: Vec<String> = Vec::new();
-        for path in paths {
-            for line in fs::read_to_string(path).unwrap().lines() {
-                if line.starts_with("#include <") && !found.iter().any(|h| h == line) {
-                    found.push(line.to_string());
-                }
-            }
-        }
-        found.sort();
-        found
-    };
-    let probe = vec![Path::new(MANIFEST_DIR).join("build/probe.cc")];
-    assert_eq!(headers(probe), headers(core_files()));
 }
 
 /// The unity units exactly as the script compiles them, for one job and for two, compiled by

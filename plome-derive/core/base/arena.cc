@@ -1,8 +1,9 @@
 #include "arena.h"
 
 #include <stdint.h>
-#include <stdlib.h>
 #include <string.h>
+
+#include "heap.h"
 
 namespace plome {
 
@@ -24,24 +25,24 @@ ArenaFaults arena_faults;
 Arena::~Arena() {
   while (last_) {
     Block* previous = last_->previous;
-    free(last_);
+    heap_free(last_);
     last_ = previous;
   }
   while (newest_chunk_) {
     Chunk* older = newest_chunk_->older;
-    free(newest_chunk_);
+    heap_free(newest_chunk_);
     newest_chunk_ = older;
   }
 }
 
 void Arena::exhausted() {
   if (handler_) handler_(handler_context_);
-  abort();
+  abort_process();
 }
 
 // Only requests below kLargeBytes come here, so one block of kBlockSize holds any of them.
 void Arena::new_block() {
-  Block* block = static_cast<Block*>(malloc(sizeof(Block) + kBlockSize));
+  Block* block = static_cast<Block*>(heap_allocate(sizeof(Block) + kBlockSize));
   if (!block) exhausted();
   block->previous = last_;
   last_ = block;
@@ -53,7 +54,7 @@ void* Arena::resize_chunk(void* data, size_t bytes) {
   if (bytes > SIZE_MAX - sizeof(Chunk)) exhausted();
   Chunk* old = data ? static_cast<Chunk*>(data) - 1 : nullptr;
   // On failure the old chunk is still in the list, and goes with the arena.
-  Chunk* chunk = static_cast<Chunk*>(realloc(old, sizeof(Chunk) + bytes));
+  Chunk* chunk = static_cast<Chunk*>(heap_resize(old, sizeof(Chunk) + bytes));
   if (!chunk) exhausted();
   if (!old) {
     chunk->newer = nullptr;

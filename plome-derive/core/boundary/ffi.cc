@@ -5,13 +5,13 @@
 #include "ffi.h"
 
 #include <setjmp.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include <new>
 
 #include "arena.h"
 #include "ffi_output.h"
+#include "heap.h"
 #include "keywords.h"
 #include "lib.h"
 #include "str.h"
@@ -110,13 +110,13 @@ void expand(Arena& arena, const PlomeInToken* records, size_t count, const char*
 
 void free_arena(Arena* arena) {
   arena->~Arena();
-  free(arena);
+  heap_free(arena);
 }
 
 void expand(const PlomeInToken* records, size_t count, const char* text, size_t text_len, PlomeOutput* out) {
   memset(out, 0, sizeof(*out));
   out->status = PLOME_STATUS_OUT_OF_MEMORY;
-  void* place = malloc(sizeof(Arena));
+  void* place = heap_allocate(sizeof(Arena));
   if (!place) return;
   Arena* arena = new (place) Arena;
   // Nothing between here and the jump has a destructor to run: the core's objects are all

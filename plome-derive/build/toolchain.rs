@@ -426,14 +426,7 @@ impl Toolchain {
     /// intermediate code, ELF all the same, whose symbols only the archiver's plugin can list in
     /// the archive's index: told the format, GNU ar would write an index without them.
     fn asks_for_lto(&self) -> bool {
-        for list in [&self.flags, &self.compiler.args] {
-            for arg in list {
-                if arg.starts_with("-flto") {
-                    return true;
-                }
-            }
-        }
-        false
+        has_lto(&self.flags) || has_lto(&self.compiler.args)
     }
 
     fn default_archiver(&self) -> Tool {
@@ -599,4 +592,14 @@ pub fn identify(tool: &Tool) -> Option<Family> {
     } else {
         Some(Family::Gcc)
     }
+}
+
+/// Whether one of the arguments turns on link-time optimisation (`-flto`, `-flto=auto`).
+fn has_lto(args: &[&str]) -> bool {
+    for arg in args {
+        if position(arg, "-flto") == Some(0) {
+            return true;
+        }
+    }
+    false
 }

@@ -72,7 +72,7 @@ TEST(TokenBuilderWrite, HolesAndGroupsAcrossWrites) {
   TokenBuilder inner(arena);
   inner.write("u8, u16");
   TokenBuilder out(arena);
-  out.write("$0 < $1 , $2 > (", {"Name", LifetimeText{"'plome"}, inner.tokens()});
+  out.write("$0 < $1 , $2 > (", {Str("Name"), LifetimeText{"'plome"}, inner.tokens()});
   out.write("x");
   out.write(")");
   EXPECT_EQ(spaced(out.tokens()), "Name < 'plome , u8 , u16 > ( x ) ");
@@ -88,7 +88,7 @@ TEST(TokenBuilderWrite, EveryTokenAndHoleTakesTheSpan) {
   Arena arena;
   TokenBuilder out(arena);
   Span span = kMixedSite;
-  out.write(":: core ($0 $1)", {"x", LifetimeText{"'a"}}, span);
+  out.write(":: core ($0 $1)", {Str("x"), LifetimeText{"'a"}}, span);
   for (const Token& t : out.tokens()) EXPECT_EQ(t.span, span) << spaced(out.tokens());
 }
 

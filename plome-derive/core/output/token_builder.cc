@@ -70,7 +70,6 @@ constexpr CharClasses kCharClasses;
 
 }  // namespace
 
-Hole::Hole(const char* ident) : kind_(Kind::Ident), text_(ident) {}
 Hole::Hole(Str ident) : kind_(Kind::Ident), text_(ident) {}
 Hole::Hole(Str ident, Span span) : kind_(Kind::SpannedIdent), span_(span), text_(ident) {}
 Hole::Hole(LifetimeText lt) : kind_(Kind::Lifetime), text_(lt.text) {}

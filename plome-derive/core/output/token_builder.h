@@ -26,7 +26,6 @@ class TokenBuilder;
 // complete both kinds of list.
 class Hole {
  public:
-  Hole(const char* ident);
   Hole(Str ident);
   // An identifier with a span of its own, such as a binding located at its field.
   Hole(Str ident, Span span);
@@ -90,7 +89,6 @@ class TokenBuilder {
   void punct(Str chars, Span span = kCallSite);
   // A lifetime from its full text ("'plome"): an apostrophe joint with the identifier.
   void lifetime(Str text, Span span = kCallSite);
-  void lifetime(LifetimeText lt) { lifetime(lt.text); }
   // The two halves of a group, for code that copies groups token by token.
   void open(Delimiter delim, Span span = kCallSite);
   void close();
